@@ -1,0 +1,54 @@
+// The image plug-in contract: entry points, result codes and records shared by the host and every
+// plug-in. A stable binary interface: C linkage and exact integer widths.
+#pragma once
+
+#include <cstdint>
+
+#include "LocalMemory.h"
+
+// Result codes of every entry point.
+constexpr int32_t SPI_SUCCESS = 0;
+constexpr int32_t SPI_NOT_IMPLEMENTED = -1;
+constexpr int32_t SPI_CANCELLED = 1;
+constexpr int32_t SPI_UNKNOWN_FORMAT = 2;
+constexpr int32_t SPI_DATA_BROKEN = 3;
+constexpr int32_t SPI_OUT_OF_MEMORY = 4;
+constexpr int32_t SPI_MEMORY_ERROR = 5;
+constexpr int32_t SPI_FILE_READ_ERROR = 6;
+constexpr int32_t SPI_RESERVED = 7;
+constexpr int32_t SPI_INTERNAL_ERROR = 8;
+
+// Values of IsSupported's head below this are open file descriptors; others are addresses.
+constexpr intptr_t SPI_HEAD_ADDRESS_MINIMUM = 65536;
+// Size of the head block the host passes to IsSupported.
+constexpr int SPI_HEAD_BLOCK_SIZE = 2048;
+
+#pragma pack(push, 1)
+struct PictureInfo {
+    int32_t left;
+    int32_t top;
+    int32_t width;
+    int32_t height;
+    uint16_t xDensity;
+    uint16_t yDensity;
+    int16_t colourDepth;
+    uint32_t textHandle;  // always 0
+};
+#pragma pack(pop)
+static_assert(sizeof(PictureInfo) == 26, "PictureInfo is packed to 26 bytes");
+
+using SpiProgress = int32_t (*)(int32_t, int32_t, int32_t);
+
+using GetPluginInfoFunction = int32_t (*)(int32_t index, char* buffer, int32_t bufferLength);
+using IsSupportedFunction = int32_t (*)(const char* fileName, intptr_t head);
+using GetPictureInfoFunction = int32_t (*)(const char* source, int32_t offset, uint32_t flag,
+                                           PictureInfo* result);
+using GetPictureFunction = int32_t (*)(const char* source, int32_t length, uint32_t flag,
+                                       HLOCAL* infoHandle, HLOCAL* bitsHandle, SpiProgress progress,
+                                       int32_t progressData);
+
+#if defined(__GNUC__)
+#define SPI_EXPORT extern "C" __attribute__((visibility("default")))
+#else
+#define SPI_EXPORT extern "C"
+#endif

@@ -1,0 +1,183 @@
+// The puzzle state: CPuzzle, its pieces (CPiece), the board and drag lists and the groups.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "image/DibImage.h"
+
+class CSurface;
+
+// Row x 256 + column of a piece in the solved picture.
+using PieceId = int32_t;
+
+// Neighbour directions; every four-element array of a piece is in this order.
+enum Direction { Right = 0, Down = 1, Left = 2, Up = 3 };
+constexpr int32_t kDirectionDelta[4] = {+1, +256, -1, -256};
+
+// Turn a picture vector (dx, dy) into the board vector of a piece of that rotation:
+// (dx * cos + dy * sin, -dx * sin + dy * cos).
+constexpr int32_t kQuarterCos[4] = {1, 0, -1, 0};
+constexpr int32_t kQuarterSin[4] = {0, -1, 0, 1};
+
+// The process-wide picture size; 800 x 600 until a dialog or a progress file sets it.
+extern int32_t g_pictureWidth;
+extern int32_t g_pictureHeight;
+
+struct Offset {
+    int32_t dx;
+    int32_t dy;
+};
+
+struct Rect {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+
+class CPiece {
+public:
+    CPiece() = default;
+    // Releases the surface and buffers and unlinks the piece from its list.
+    virtual ~CPiece();
+    CPiece(const CPiece&) = delete;
+    CPiece& operator=(const CPiece&) = delete;
+
+    // Marks this piece and every unmarked piece reachable through joined links, depth first in
+    // direction order; returns how many it marked.
+    int32_t MarkGroup();
+    // Destroys every node after this one.
+    void DeleteFollowing();
+
+    // Rotates, shades and uploads the pixels into a new colour-keyed surface.
+    void BuildSurface();
+    // Copies the piece onto a board-sized target at its position, clipped, skipping transparency.
+    void Blit(CSurface* target);
+
+    // True when this piece and other are in snap contact; delta is written for same-rotation grid
+    // neighbours: moving this piece by it puts it exactly in place beside other.
+    bool SnapOffset(const CPiece& other, int32_t& dx, int32_t& dy) const;
+    // Links this piece and other when they lie exactly in place beside each other.
+    bool TryJoin(CPiece& other);
+
+    int32_t CentreX() const { return x + width / 2; }
+    int32_t CentreY() const { return y + height / 2; }
+
+    CSurface* surface = nullptr;              // owned
+    std::unique_ptr<uint8_t[]> pixels;        // sourceWidth x sourceHeight x 3, unrotated
+    std::unique_ptr<uint8_t[]> rotated;       // width x height x 3, rotated and shaded
+    PieceId id = -1;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    Offset toNeighbour[4] = {};
+    int32_t sourceWidth = 0;
+    int32_t sourceHeight = 0;
+    int32_t rotation = 0;
+    CPiece* joined[4] = {};
+    uint32_t mark = 0;
+    int32_t depth = 0;
+    CPiece* prev = nullptr;
+    CPiece* next = nullptr;
+};
+
+// Creates a fresh piece after the last node reached from start and returns it.
+CPiece* AppendPiece(CPiece* start);
+// The first node from start on whose id equals id, or null.
+CPiece* FindPiece(CPiece* start, int32_t id);
+// Clears mark on start and every node after it.
+void ClearMarks(CPiece* start);
+
+class CPuzzle {
+public:
+    CPuzzle();
+    virtual ~CPuzzle();
+    CPuzzle(const CPuzzle&) = delete;
+    CPuzzle& operator=(const CPuzzle&) = delete;
+
+    void SetReady() { ready = true; }
+
+    // Builds a puzzle from a picture: load and scale, cut, pieces, scatter. False (and an empty
+    // board) when the picture cannot be loaded at the size asked for.
+    bool Start(const char* path, int32_t columns, int32_t rows);
+
+    // The cut map and the upright picture copy.
+    void CutPicture();
+    void StampHorizontalKnob(double x, double y, int32_t direction, PieceId owner, double cellWidth,
+                             double cellHeight);
+    void StampVerticalKnob(double x, double y, int32_t direction, PieceId owner, double cellWidth,
+                           double cellHeight);
+
+    // Creates, extracts and links all pieces, then scatters them.
+    void BuildPieces();
+    // The first two steps of BuildPieces: creation with extraction, and the neighbour vectors.
+    void ExtractPieces();
+    void ExtractPiece(CPiece& piece);
+    // The last step of BuildPieces: positions, rotations and surfaces from stream 0.
+    void ScatterPieces();
+    void ShuffleDepth();
+    void KeepInsideBoard();
+
+    // Rules of play with the left button; called by the view.
+    void Tick();
+    bool PickUp(int32_t x, int32_t y);
+    void Drop();
+    CPiece* HitTest(int32_t x, int32_t y);
+    void JoinWithBoard(CPiece& piece);
+    bool FindSnap(const CPiece& dragged, Offset& correction);
+    void Complete();
+
+    // Turning and restacking; called by the view.
+    bool TurnOrRestack(int32_t x, int32_t y);
+    void TurnGroup();
+    void SendGroupToBack(CPiece& piece);
+    void ReverseDepth();
+
+    // Drawing.
+    void DrawBoard(CSurface* target);
+    void SnapshotBoard();
+
+    // The piece with the given id, or null; the same answer as FindPiece(&sentinel, id), without
+    // walking the list. Valid between ExtractPieces and the next Start.
+    CPiece* PieceById(PieceId id) const;
+
+    CSurface* snapshot = nullptr;  // owned
+    Rect groupBounds = {};
+    CDibImage image;
+    int32_t columns = 0;
+    int32_t rows = 0;
+    std::unique_ptr<uint16_t[]> pieceMap;       // one PieceId per picture pixel
+    std::unique_ptr<uint8_t[]> picturePixels;   // top line first, every channel at least 8
+    uint32_t snapSounded = 0;
+    uint32_t boardColour = 0;
+    uint32_t drawCursor = 0;
+    uint32_t cursorShown = 0;
+    int32_t snapRadius = 0;
+    uint32_t fixation = 0;
+    CPiece sentinel;
+    CPiece* bottom = nullptr;
+    CPiece* dragGroup = nullptr;
+    int32_t grabX = 0;
+    int32_t grabY = 0;
+    uint32_t seed = 0;
+    bool ready = false;
+    uint32_t dragging = 0;
+    double cellWidth = 0.0;
+    double cellHeight = 0.0;
+
+private:
+    void UpdateDrag();
+    void MoveGroup(int32_t cursorX, int32_t cursorY);
+    void ShiftGroup(int32_t dx, int32_t dy);
+    void RestoreUnderGroup();
+    void ComputeGroupBounds();
+    void GatherGroup(CPiece& grabbed);
+
+    // Index from PieceId to piece: row * columns + column.
+    std::vector<CPiece*> pieceIndex;
+};
+
+extern CPuzzle g_puzzle;
