@@ -1,0 +1,30 @@
+// The cipher picture format: a clear 276-byte header ("KLDF", version, grid, the picture's file
+// name) followed by the picture file's bytes XORed with a keystream.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+constexpr size_t kKldHeaderSize = 276;
+constexpr size_t kKldNameSize = 260;
+constexpr int32_t kKldVersion = 1;
+// The keystream's start value, shared by the writer and every reader.
+constexpr uint32_t KLD_SEED = 0x4B4C4446u;
+
+// The clear header, decoded.
+struct KldHeader {
+    int32_t version = 0;
+    int32_t columns = 0;
+    int32_t rows = 0;
+    std::string sourceName;  // up to its first NUL within the 260 bytes
+};
+
+// Decodes the header of a whole cipher file; false when the file is shorter than the header or
+// its magic or version is wrong.
+bool KldReadHeader(const uint8_t* file, size_t size, KldHeader& header);
+
+// The keystream generator: x <- x * 1566083941 + 1, one step per byte, XOR with the low byte.
+// Enciphering and deciphering are the same call. state starts at KLD_SEED and is left at the
+// last value drawn.
+void KldScramble(uint8_t* bytes, size_t count, uint32_t& state);
