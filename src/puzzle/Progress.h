@@ -1,0 +1,37 @@
+// The progress file (.djs): its byte format, and storing and rebuilding the puzzle on the board.
+// The document class of the shell calls these with the file's bytes and its own fields.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "puzzle/Shell.h"
+
+// A 64-byte header, the picture's path in a 272-byte block, then one 8-byte record per piece in
+// PieceId order (x, y, rotation, depth; 16 bits each). Little-endian throughout.
+constexpr size_t kProgressHeaderSize = 64;
+constexpr size_t kPicturePathSize = 272;
+constexpr size_t kPieceRecordSize = 8;
+constexpr uint32_t kProgressMagic = 0x01010000;
+
+// What the shell shows for any progress file that cannot be loaded.
+extern const char* const kProgressOpenFailed;
+
+// Writes the puzzle on the board into out; a document without a picture gives no bytes. A group
+// being dragged is dropped first, so that every piece is written. False (and out empty) when the
+// picture's path does not fit its block.
+bool StoreProgress(const DocumentFields& document, std::vector<uint8_t>& out);
+
+// Rebuilds the puzzle from a progress file: header, picture, every piece's position, rotation and
+// stacking place, then the joins, the board and its snapshot. Returns null on success, with the
+// document's picture fields and start time taken from the file and completed cleared. A file that
+// is damaged or whose picture cannot be found is refused with kProgressOpenFailed before anything
+// changes. A picture that is found but cannot be loaded also gives kProgressOpenFailed; the old
+// puzzle is gone by then, so the board is left empty and the document without a picture.
+const char* LoadProgress(const uint8_t* bytes, size_t size, DocumentFields& document);
+
+// The stored path when a file exists there; otherwise the program's directory joined with the
+// stored path's file name (after its last '/' or '\') when a file exists there; otherwise empty.
+std::string ResolvePicturePath(const std::string& stored);

@@ -1,0 +1,46 @@
+// Building a puzzle from a picture: shared by the new-puzzle flow and by loading a progress file.
+#include "puzzle/Puzzle.h"
+
+#include "puzzle/Shell.h"
+
+bool CPuzzle::Start(const char* path, int32_t columns, int32_t rows)
+{
+    // A group still held belongs to the old puzzle: it goes with the rest, without the rules of a
+    // drop (no joins, no completion).
+    if (dragGroup) {
+        CPiece* last = dragGroup;
+        while (last->next)
+            last = last->next;
+        last->next = sentinel.next;
+        if (sentinel.next)
+            sentinel.next->prev = last;
+        dragGroup->prev = &sentinel;
+        sentinel.next = dragGroup;
+        dragGroup = nullptr;
+        dragging = 0;
+    }
+    sentinel.DeleteFollowing();
+    bottom = &sentinel;
+    pieceIndex.clear();
+    this->columns = columns;
+    this->rows = rows;
+
+    Shell().ShowPreviewPicture(path);
+    // Never cut a picture of another size than the one the pieces are made for.
+    const CDibSection* section = image.Load(path) ? image.Scale(g_pictureWidth, g_pictureHeight) : nullptr;
+    if (!section || section->width != g_pictureWidth || section->height != g_pictureHeight) {
+        this->columns = 0;
+        this->rows = 0;
+        picturePixels.reset();
+        pieceMap.reset();
+        return false;
+    }
+
+    size_t pixelCount = static_cast<size_t>(g_pictureWidth) * static_cast<size_t>(g_pictureHeight);
+    picturePixels = std::make_unique<uint8_t[]>(pixelCount * 3);
+    pieceMap = std::make_unique<uint16_t[]>(pixelCount);
+    CutPicture();
+    BuildPieces();
+    KeepInsideBoard();
+    return true;
+}
