@@ -131,6 +131,8 @@ public:
     void Drop();
     CPiece* HitTest(int32_t x, int32_t y);
     void JoinWithBoard(CPiece& piece);
+    // While a group is dragged: the first board piece (in stacking order) in snap contact with
+    // dragged; correction receives the offset that puts dragged in place beside it.
     bool FindSnap(const CPiece& dragged, Offset& correction);
     void Complete();
 

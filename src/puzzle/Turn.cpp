@@ -103,7 +103,10 @@ void CPuzzle::ReverseDepth()
     }
     sentinel.next = reversed;
     reversed->prev = &sentinel;
-    // A group may be held (the menu command works during a drag): renumber for its snap search.
+    // A group may be held (the menu command works during a drag): renumber for its snap search,
+    // and redraw the snapshot that its frames restore the board from.
     bottom = NumberStack(sentinel);
     DrawBoard(nullptr);
+    if (dragGroup && snapshot)
+        DrawBoard(snapshot);
 }

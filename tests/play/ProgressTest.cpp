@@ -1,0 +1,370 @@
+// Starting puzzles from a real picture, and storing and loading progress files.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <tuple>
+
+#include "PlayFixture.h"
+#include "image/Kld.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "puzzle/Progress.h"
+
+namespace {
+
+// Writes a 24-bit BMP of width x height with a colour gradient.
+void WriteBmp(const std::string& path, int32_t width, int32_t height)
+{
+    int32_t stride = (width * 3 + 3) / 4 * 4;
+    std::vector<uint8_t> file(54 + static_cast<size_t>(stride) * height, 0);
+    auto put32 = [&](size_t offset, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            file[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, static_cast<uint32_t>(file.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(width));
+    put32(22, static_cast<uint32_t>(height));
+    file[26] = 1;
+    file[28] = 24;
+    put32(34, static_cast<uint32_t>(stride * height));
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            uint8_t* pixel = &file[54 + static_cast<size_t>(y) * stride + x * 3];
+            pixel[0] = static_cast<uint8_t>(x * 255 / width);
+            pixel[1] = static_cast<uint8_t>(y * 255 / height);
+            pixel[2] = static_cast<uint8_t>((x + y) % 256);
+        }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                static_cast<std::streamsize>(file.size()));
+}
+
+// Everything a progress file must bring back: stacking order with position and rotation of each
+// piece, and each piece's links by id.
+using PieceState = std::tuple<PieceId, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>;
+
+std::vector<PieceState> TakeBoardState()
+{
+    std::vector<PieceState> state;
+    for (CPiece* piece = g_puzzle.sentinel.next; piece; piece = piece->next) {
+        int32_t links[4];
+        for (int d = 0; d < 4; ++d)
+            links[d] = piece->joined[d] ? piece->joined[d]->id : -1;
+        state.emplace_back(piece->id, piece->x, piece->y, piece->rotation, piece->width, links[0], links[1],
+                           links[2], links[3]);
+    }
+    return state;
+}
+
+// A pixel of the piece that a click hits, in board coordinates.
+bool FindOpaquePixel(const CPiece& piece, int32_t& x, int32_t& y)
+{
+    for (int32_t v = 0; v < piece.height; ++v)
+        for (int32_t u = 0; u < piece.width; ++u)
+            if (piece.rotated[(static_cast<size_t>(v) * piece.width + u) * 3] != 0) {
+                x = piece.x + u;
+                y = piece.y + v;
+                return true;
+            }
+    return false;
+}
+
+class ProgressTest : public PlayTest {
+protected:
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        picturePath = ::testing::TempDir() + "play_picture.bmp";
+        WriteBmp(picturePath, 160, 120);
+        g_pictureWidth = 160;
+        g_pictureHeight = 120;
+        g_puzzle.seed = 777;
+        ASSERT_TRUE(g_puzzle.Start(picturePath.c_str(), 4, 3));
+        shell.document.pictureName = "play_picture.bmp";
+        shell.document.picturePath = picturePath;
+        shell.document.startTime = 1'000'000 - 300;
+        FixClock(1'000'000);
+    }
+    void TearDown() override
+    {
+        ReleaseClock();
+        std::remove(picturePath.c_str());
+        g_pictureWidth = 800;
+        g_pictureHeight = 600;
+        PlayTest::TearDown();
+    }
+
+    // Moves piece next to its neighbour in the given direction, exactly in place, and joins them.
+    static void PlaceBeside(PieceId id, PieceId neighbourId)
+    {
+        CPiece* piece = g_puzzle.PieceById(id);
+        CPiece* neighbour = g_puzzle.PieceById(neighbourId);
+        piece->rotation = neighbour->rotation;
+        piece->BuildSurface();
+        int32_t dx = 0;
+        int32_t dy = 0;
+        piece->SnapOffset(*neighbour, dx, dy);
+        piece->x += dx;
+        piece->y += dy;
+        g_puzzle.JoinWithBoard(*piece);
+    }
+
+    std::vector<uint8_t> Store()
+    {
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(StoreProgress(shell.document, bytes));
+        return bytes;
+    }
+
+    std::string picturePath;
+};
+
+// A save and a load reproduce every position, rotation, stacking place and group, and the time
+// played goes on from the stored time.
+TEST_F(ProgressTest, SaveAndLoadReproduceThePuzzle)
+{
+    PlaceBeside(1, 0);
+    PlaceBeside(256, 0);
+    PlaceBeside(0x203, 0x103);
+    g_puzzle.ReverseDepth();
+    g_puzzle.SendGroupToBack(*g_puzzle.PieceById(0x103));
+    std::vector<PieceState> saved = TakeBoardState();
+    ASSERT_EQ(g_puzzle.PieceById(0)->joined[Right], g_puzzle.PieceById(1));
+
+    std::vector<uint8_t> bytes = Store();
+    ASSERT_EQ(bytes.size(), kProgressHeaderSize + kPicturePathSize + 12 * kPieceRecordSize);
+    EXPECT_EQ(bytes[2], 1);
+    EXPECT_EQ(bytes[3], 1);
+
+    g_puzzle.seed = 12345;
+    ASSERT_TRUE(g_puzzle.Start(picturePath.c_str(), 4, 3));
+    shell.document = {};
+    shell.document.completed = 1;
+    FixClock(1'000'050);
+    ASSERT_EQ(LoadProgress(bytes.data(), bytes.size(), shell.document), nullptr);
+    EXPECT_EQ(TakeBoardState(), saved);
+    EXPECT_EQ(g_puzzle.bottom->next, nullptr);
+    EXPECT_EQ(g_puzzle.bottom->id, std::get<0>(saved.back()));
+    EXPECT_EQ(g_puzzle.seed, 777u);
+    EXPECT_EQ(shell.document.startTime, 1'000'050 - 300);
+    EXPECT_EQ(shell.document.completed, 0u);
+    EXPECT_EQ(shell.document.picturePath, picturePath);
+    EXPECT_EQ(shell.document.pictureName, "play_picture.bmp");
+    for (CPiece* piece = g_puzzle.sentinel.next; piece; piece = piece->next)
+        EXPECT_EQ(piece->depth, 0);
+}
+
+// Saving while a group is held drops it first, so every piece is written, and the file loads.
+TEST_F(ProgressTest, SavingDuringADragWritesEveryPiece)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpaquePixel(*g_puzzle.sentinel.next, x, y));
+    ASSERT_TRUE(g_puzzle.PickUp(x, y));
+    std::vector<uint8_t> bytes = Store();
+    EXPECT_EQ(g_puzzle.dragGroup, nullptr);
+    std::vector<PieceState> saved = TakeBoardState();
+    EXPECT_EQ(saved.size(), 12u);
+    ASSERT_EQ(LoadProgress(bytes.data(), bytes.size(), shell.document), nullptr);
+    EXPECT_EQ(TakeBoardState(), saved);
+}
+
+// A document without a picture stores an empty file; a path too long for its block stores nothing
+// and says so.
+TEST_F(ProgressTest, EmptyDocumentAndOverlongPath)
+{
+    std::vector<uint8_t> bytes = {1, 2, 3};
+    DocumentFields empty;
+    EXPECT_TRUE(StoreProgress(empty, bytes));
+    EXPECT_TRUE(bytes.empty());
+
+    DocumentFields longPath = shell.document;
+    longPath.picturePath = "/" + std::string(kPicturePathSize - 1, 'a');
+    bytes = {1};
+    EXPECT_FALSE(StoreProgress(longPath, bytes));
+    EXPECT_TRUE(bytes.empty());
+}
+
+// A header with picture width 0 loads with the picture size 800 x 600.
+TEST_F(ProgressTest, WidthZeroLoadsAs800By600)
+{
+    std::vector<uint8_t> bytes = Store();
+    std::fill(bytes.begin() + 20, bytes.begin() + 28, 0);
+    ASSERT_EQ(LoadProgress(bytes.data(), bytes.size(), shell.document), nullptr);
+    EXPECT_EQ(g_pictureWidth, 800);
+    EXPECT_EQ(g_pictureHeight, 600);
+    EXPECT_EQ(TakeBoardState().size(), 12u);
+}
+
+// A picture that moved from its stored folder into the program's directory is found there, for
+// stored paths with either separator; a picture found nowhere gives an empty path.
+TEST_F(ProgressTest, PictureMovedBesideTheProgramIsFound)
+{
+    std::string name = "play_moved_picture.bmp";
+    std::string besideProgram = ProgramDirectory() + name;
+    WriteBmp(besideProgram, 160, 120);
+    EXPECT_EQ(ResolvePicturePath(picturePath), picturePath);
+    EXPECT_EQ(ResolvePicturePath("/gone/folder/" + name), besideProgram);
+    EXPECT_EQ(ResolvePicturePath("C:\\Pictures\\" + name), besideProgram);
+    EXPECT_EQ(ResolvePicturePath("/gone/folder/other.bmp"), "");
+    EXPECT_EQ(ResolvePicturePath(name + "x"), "");
+
+    std::vector<uint8_t> bytes = Store();
+    std::string stored = "/gone/folder/" + name;
+    std::fill(bytes.begin() + kProgressHeaderSize, bytes.begin() + kProgressHeaderSize + kPicturePathSize, 0);
+    std::memcpy(bytes.data() + kProgressHeaderSize, stored.data(), stored.size());
+    ASSERT_EQ(LoadProgress(bytes.data(), bytes.size(), shell.document), nullptr);
+    EXPECT_EQ(shell.document.picturePath, besideProgram);
+    EXPECT_EQ(shell.document.pictureName, name);
+    std::remove(besideProgram.c_str());
+}
+
+// Every kind of damaged or truncated file is refused with the message, and the board, the seed,
+// the picture size and the document stay exactly as they were.
+TEST_F(ProgressTest, DamagedFilesAreRefusedWithNothingChanged)
+{
+    PlaceBeside(1, 0);
+    const std::vector<uint8_t> good = Store();
+    const size_t records = kProgressHeaderSize + kPicturePathSize;
+    auto put16 = [](std::vector<uint8_t>& bytes, size_t offset, int32_t value) {
+        bytes[offset] = static_cast<uint8_t>(value);
+        bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
+    };
+    auto put32 = [&](std::vector<uint8_t>& bytes, size_t offset, int32_t value) {
+        put16(bytes, offset, value & 0xFFFF);
+        put16(bytes, offset + 2, value >> 16);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+    };
+    const Case cases[] = {
+        {"empty file", [](auto& b) { b.clear(); }},
+        {"header cut short", [](auto& b) { b.resize(kProgressHeaderSize - 1); }},
+        {"path block cut short", [](auto& b) { b.resize(kProgressHeaderSize + kPicturePathSize - 1); }},
+        {"one record missing", [](auto& b) { b.resize(b.size() - kPieceRecordSize); }},
+        {"last byte missing", [](auto& b) { b.pop_back(); }},
+        {"grid 5 x 3", [&](auto& b) { put32(b, 4, 5); }},
+        {"grid 4 x 4", [&](auto& b) { put32(b, 8, 4); }},
+        {"grid 84 x 63", [&](auto& b) { put32(b, 4, 84), put32(b, 8, 63); }},
+        {"grid 0 x 0", [&](auto& b) { put32(b, 4, 0), put32(b, 8, 0); }},
+        {"negative grid", [&](auto& b) { put32(b, 4, -4), put32(b, 8, -3); }},
+        {"width 161", [&](auto& b) { put32(b, 20, 161); }},
+        {"height 121", [&](auto& b) { put32(b, 24, 121); }},
+        {"size 160 x 160", [&](auto& b) { put32(b, 24, 160); }},
+        {"negative width", [&](auto& b) { put32(b, 20, -160); }},
+        {"path without end", [](auto& b) { std::fill(b.begin() + kProgressHeaderSize, b.begin() + records, 'a'); }},
+        {"empty path", [](auto& b) { b[kProgressHeaderSize] = 0; }},
+        {"picture missing", [](auto& b) { b[kProgressHeaderSize + 1] = 'Q'; }},
+        {"rotation 4", [&](auto& b) { put16(b, records + 4, 4); }},
+        {"rotation -1", [&](auto& b) { put16(b, records + 8 + 4, -1); }},
+        {"depth 0", [&](auto& b) { put16(b, records + 6, 0); }},
+        {"depth N + 1", [&](auto& b) { put16(b, records + 6, 13); }},
+        {"depth negative", [&](auto& b) { put16(b, records + 6, -1); }},
+        {"depth twice", [&](auto& b) { put16(b, records + 6, b[records + 8 + 6]); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::vector<uint8_t> bytes = good;
+        test.damage(bytes);
+        std::vector<PieceState> before = TakeBoardState();
+        DocumentFields document = shell.document;
+        document.completed = 1;
+        g_puzzle.seed = 4242;
+        g_pictureWidth = 160;
+        g_pictureHeight = 120;
+        const char* failure = LoadProgress(bytes.data(), bytes.size(), document);
+        ASSERT_NE(failure, nullptr);
+        EXPECT_STREQ(failure, "ドキュメントのオープンに失敗しました。");
+        EXPECT_EQ(TakeBoardState(), before);
+        EXPECT_EQ(g_puzzle.seed, 4242u);
+        EXPECT_EQ(g_pictureWidth, 160);
+        EXPECT_EQ(g_pictureHeight, 120);
+        EXPECT_EQ(document.startTime, shell.document.startTime);
+        EXPECT_EQ(document.completed, 1u);
+        EXPECT_EQ(document.picturePath, shell.document.picturePath);
+        EXPECT_EQ(document.pictureName, shell.document.pictureName);
+    }
+}
+
+// A picture that cannot be loaded is never cut: Start reports it and leaves an empty, consistent
+// board; a progress file naming such a picture leaves an empty board, a document without a
+// picture and the seed and picture size of before.
+TEST_F(ProgressTest, UnloadablePictureLeavesAnEmptyBoard)
+{
+    std::vector<uint8_t> bytes = Store();
+    std::string broken = ::testing::TempDir() + "play_broken.bmp";
+    std::ofstream(broken) << "not a picture";
+
+    EXPECT_FALSE(g_puzzle.Start(broken.c_str(), 4, 3));
+    EXPECT_EQ(g_puzzle.sentinel.next, nullptr);
+    EXPECT_EQ(g_puzzle.bottom, &g_puzzle.sentinel);
+    EXPECT_EQ(g_puzzle.columns * g_puzzle.rows, 0);
+    EXPECT_EQ(g_puzzle.PieceById(0), nullptr);
+    EXPECT_FALSE(g_puzzle.PickUp(g_display.width * 3 / 4, g_display.height / 2));
+
+    ASSERT_TRUE(g_puzzle.Start(picturePath.c_str(), 4, 3));
+    std::fill(bytes.begin() + kProgressHeaderSize, bytes.begin() + kProgressHeaderSize + kPicturePathSize, 0);
+    std::memcpy(bytes.data() + kProgressHeaderSize, broken.data(), broken.size());
+    g_puzzle.seed = 4242;
+    EXPECT_STREQ(LoadProgress(bytes.data(), bytes.size(), shell.document),
+                 "ドキュメントのオープンに失敗しました。");
+    EXPECT_EQ(g_puzzle.sentinel.next, nullptr);
+    EXPECT_EQ(g_puzzle.bottom, &g_puzzle.sentinel);
+    EXPECT_EQ(g_puzzle.seed, 4242u);
+    EXPECT_EQ(g_pictureWidth, 160);
+    EXPECT_EQ(shell.document.pictureName, "");
+    EXPECT_EQ(shell.document.picturePath, "");
+    EXPECT_EQ(shell.document.completed, 0u);
+    std::vector<uint8_t> stored = {1};
+    EXPECT_TRUE(StoreProgress(shell.document, stored));
+    EXPECT_TRUE(stored.empty());
+    std::remove(broken.c_str());
+}
+
+// Starting a new puzzle while a group is held ends the drag: the held pieces go with the old
+// puzzle, no completion is shown, and the new puzzle has every piece on the board.
+TEST_F(ProgressTest, StartDuringADragEndsIt)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpaquePixel(*g_puzzle.sentinel.next, x, y));
+    ASSERT_TRUE(g_puzzle.PickUp(x, y));
+    g_puzzle.seed = 99;
+    ASSERT_TRUE(g_puzzle.Start(picturePath.c_str(), 3, 4));
+    EXPECT_EQ(g_puzzle.dragGroup, nullptr);
+    EXPECT_EQ(g_puzzle.dragging, 0u);
+    EXPECT_EQ(TakeBoardState().size(), 12u);
+    EXPECT_TRUE(shell.completions.empty());
+    EXPECT_EQ(shell.previews.back(), picturePath);
+}
+
+// Completing a cipher puzzle writes its picture beside the program and names it in the dialog.
+TEST_F(ProgressTest, CompletingACipherPuzzleWritesThePicture)
+{
+    std::string cipher = ::testing::TempDir() + "play_gift.kld";
+    ASSERT_EQ(KldWrite(picturePath, cipher, 4, 3), KldWriteResult::Written);
+    ClearBoard();
+    AddPiece(0, 100, 100);
+    SetGrid(1, 1);
+    shell.document.pictureName = "play_gift.kld";
+    shell.document.picturePath = cipher;
+    ASSERT_TRUE(g_puzzle.PickUp(110, 110));
+    g_puzzle.Drop();
+    ASSERT_EQ(shell.completions.size(), 1u);
+    std::string restored = ProgramDirectory() + "play_picture.bmp";
+    EXPECT_EQ(shell.completions[0].savedPicture, restored);
+    std::vector<uint8_t> original;
+    std::vector<uint8_t> written;
+    ASSERT_TRUE(ReadWholeFile(picturePath, original));
+    ASSERT_TRUE(ReadWholeFile(restored, written));
+    EXPECT_EQ(written, original);
+    std::remove(restored.c_str());
+    std::remove(cipher.c_str());
+}
+
+}  // namespace
