@@ -136,7 +136,16 @@ void CPuzzle::MoveGroup(int32_t cursorX, int32_t cursorY)
     for (CPiece* piece = dragGroup; piece; piece = piece->next) {
         piece->x += correction.dx;
         piece->y += correction.dy;
-        piece->Blit(g_display.backBuffer);
+        if (!groupSurface)
+            piece->Blit(g_display.backBuffer);
+    }
+    // The composed group gives the same pixels as the pieces blitted one by one in this order.
+    if (groupSurface && g_display.backBuffer) {
+        int32_t left = dragGroup->x + groupBounds.left;
+        int32_t top = dragGroup->y + groupBounds.top;
+        SurfaceRect source = {0, 0, groupSurface->Width(), groupSurface->Height()};
+        SurfaceRect destination = {left, top, left + source.right, top + source.bottom};
+        g_display.backBuffer->Copy(destination, *groupSurface, source, true);
     }
 }
 
@@ -239,6 +248,7 @@ bool CPuzzle::PickUp(int32_t x, int32_t y)
     GatherGroup(*grabbed);
     DrawBoard(snapshot);
     ComputeGroupBounds();
+    ComposeGroup();
     dragging = 1;
     return true;
 }
@@ -288,6 +298,25 @@ void CPuzzle::ComputeGroupBounds()
                    box.bottom + 1 - dragGroup->y};
 }
 
+void CPuzzle::ComposeGroup()
+{
+    groupSurface.reset(g_display.CreateOffscreenSurface(groupBounds.right - groupBounds.left,
+                                                        groupBounds.bottom - groupBounds.top));
+    if (!groupSurface)
+        return;
+    groupSurface->Fill(0);
+    groupSurface->SetColourKey(0);
+    int32_t left = dragGroup->x + groupBounds.left;
+    int32_t top = dragGroup->y + groupBounds.top;
+    for (CPiece* piece = dragGroup; piece; piece = piece->next) {
+        if (!piece->surface)
+            continue;
+        SurfaceRect destination = {piece->x - left, piece->y - top, piece->x - left + piece->width,
+                                   piece->y - top + piece->height};
+        groupSurface->Copy(destination, *piece->surface, {0, 0, piece->width, piece->height}, true);
+    }
+}
+
 void CPuzzle::Drop()
 {
     if (!dragGroup)
@@ -307,6 +336,7 @@ void CPuzzle::Drop()
         bottom = last;
     sentinel.next = dragGroup;
     dragging = 0;
+    groupSurface.reset();
 
     // Let go of the group before the completion dialog, so that no frame during it treats the
     // group as still held.

@@ -183,9 +183,15 @@ private:
     void RestoreUnderGroup();
     void ComputeGroupBounds();
     void GatherGroup(CPiece& grabbed);
+    // Draws the dragged pieces, in drag-list order, into groupSurface, so that a frame copies the
+    // group with one keyed copy instead of one per piece.
+    void ComposeGroup();
 
     // Index from PieceId to piece: row * columns + column.
     std::vector<CPiece*> pieceIndex;
+    // The dragged group as it looks on the board, groupBounds in size; null when it could not be
+    // made (frames then blit each piece).
+    std::unique_ptr<CSurface> groupSurface;
 };
 
 extern CPuzzle g_puzzle;

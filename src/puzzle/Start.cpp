@@ -1,6 +1,7 @@
 // Building a puzzle from a picture: shared by the new-puzzle flow and by loading a progress file.
 #include "puzzle/Puzzle.h"
 
+#include "platform/Surface.h"
 #include "puzzle/Shell.h"
 
 bool CPuzzle::Start(const char* path, int32_t columns, int32_t rows)
@@ -18,6 +19,7 @@ bool CPuzzle::Start(const char* path, int32_t columns, int32_t rows)
         sentinel.next = dragGroup;
         dragGroup = nullptr;
         dragging = 0;
+        groupSurface.reset();
     }
     sentinel.DeleteFollowing();
     bottom = &sentinel;

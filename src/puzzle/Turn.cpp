@@ -60,6 +60,7 @@ void CPuzzle::TurnGroup()
 
     DrawBoard(snapshot);
     ComputeGroupBounds();
+    ComposeGroup();
 }
 
 void CPuzzle::SendGroupToBack(CPiece& piece)

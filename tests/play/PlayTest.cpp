@@ -1,5 +1,8 @@
 // Picking up, dragging, snapping, joining and completion on hand-made pieces.
+#include <algorithm>
+
 #include "PlayFixture.h"
+#include "platform/Surface.h"
 
 namespace {
 
@@ -168,7 +171,7 @@ TEST_F(DragTest, LiftingTheWholePuzzleEmptiesTheBoardList)
     CPiece* b = AddPiece(1, 200 + kCell, 200);
     SetGrid(2, 1);
     ASSERT_TRUE(a->TryJoin(*b));
-    ASSERT_TRUE(g_puzzle.PickUp(240, 210));
+    ASSERT_TRUE(g_puzzle.PickUp(225, 210));  // inside b only
     EXPECT_EQ(g_puzzle.sentinel.next, nullptr);
     EXPECT_EQ(g_puzzle.bottom, &g_puzzle.sentinel);
     g_puzzle.Drop();
@@ -230,6 +233,31 @@ TEST_F(DragTest, FrameRestoresTheBoardUnderTheGroup)
     DragTo(200, 200);
     EXPECT_EQ(back.Pixels()[110 * 640 + 110], boardPixel);
     EXPECT_EQ(back.Pixels()[210 * 640 + 210], piecePixel);
+    g_puzzle.Drop();
+}
+
+// A frame draws the group exactly as blitting its pieces one by one in drag-list order would, with
+// overlapping pieces and part of the group beyond the board's edge.
+TEST_F(DragTest, FrameDrawsTheGroupAsItsPiecesBlittedInOrder)
+{
+    CPiece* a = AddPiece(0, 200, 200, 0, 28, 28);
+    CPiece* b = AddPiece(1, 200 + kCell, 200, 0, 28, 28);
+    CPiece* c = AddPiece(256, 200, 200 + kCell, 0, 28, 28);
+    AddPiece(0x200, 210, 230);
+    SetGrid(4, 3);
+    ASSERT_TRUE(a->TryJoin(*b));
+    ASSERT_TRUE(a->TryJoin(*c));
+    g_puzzle.DrawBoard(nullptr);
+    g_puzzle.SnapshotBoard();
+    ASSERT_TRUE(g_puzzle.PickUp(225, 205));  // a, the top piece, where it overlaps b
+    for (int32_t x : {150, -20}) {
+        DragTo(x, 7);
+        CSurface reference(640, 480);
+        ASSERT_TRUE(reference.Copy({0, 0, 640, 480}, *g_puzzle.snapshot, {0, 0, 640, 480}, false));
+        for (CPiece* piece = g_puzzle.dragGroup; piece; piece = piece->next)
+            piece->Blit(&reference);
+        EXPECT_TRUE(std::equal(reference.Pixels(), reference.Pixels() + 640 * 480, g_display.backBuffer->Pixels()));
+    }
     g_puzzle.Drop();
 }
 
