@@ -7,6 +7,25 @@
 
 namespace {
 bool g_failLocks = false;
+
+// Copies the pixels of a row that differ from the key. Four at a time, every load before any
+// store and a select rather than a branch, so that the compiler turns each block into vector code.
+void CopyKeyedRow(uint32_t* to, const uint32_t* from, int32_t count, uint32_t key)
+{
+    int32_t x = 0;
+    for (; x + 4 <= count; x += 4) {
+        uint32_t source[4];
+        uint32_t target[4];
+        for (int i = 0; i < 4; ++i) {
+            source[i] = from[x + i];
+            target[i] = to[x + i];
+        }
+        for (int i = 0; i < 4; ++i)
+            to[x + i] = source[i] != key ? source[i] : target[i];
+    }
+    for (; x < count; ++x)
+        to[x] = from[x] != key ? from[x] : to[x];
+}
 }  // namespace
 
 CSurface::CSurface(int32_t width, int32_t height) : width(0), height(0)
@@ -74,15 +93,19 @@ bool CSurface::Copy(const SurfaceRect& destination, const CSurface& source, cons
 
     const uint32_t* from = source.pixels.get() + sourceY * source.width + sourceX;
     uint32_t* to = pixels.get() + destinationY * width + destinationX;
+    // Both now fit inside a surface, so 32 bits hold them.
+    int32_t rowLength = static_cast<int32_t>(copyWidth);
+    // The rows of a small copy lie far apart in a large target; asking for all of them first
+    // lets their cache misses overlap instead of coming one row at a time.
     for (int64_t row = 0; row < copyHeight; ++row) {
-        if (keyed) {
-            // A select rather than a branch, so that the loop vectorises.
-            uint32_t key = source.colourKey;
-            for (int64_t x = 0; x < copyWidth; ++x)
-                to[x] = from[x] != key ? from[x] : to[x];
-        } else {
-            std::memcpy(to, from, static_cast<size_t>(copyWidth) * sizeof(uint32_t));
-        }
+        __builtin_prefetch(to + row * width, 1);
+        __builtin_prefetch(to + row * width + rowLength - 1, 1);
+    }
+    for (int64_t row = 0; row < copyHeight; ++row) {
+        if (keyed)
+            CopyKeyedRow(to, from, rowLength, source.colourKey);
+        else
+            std::memcpy(to, from, static_cast<size_t>(rowLength) * sizeof(uint32_t));
         from += source.width;
         to += width;
     }
