@@ -148,6 +148,30 @@ TEST_F(PieceModeTest, BevelRings)
     }
 }
 
+// Every build starts again from the piece's own pixels, so switching the look twice, or turning a
+// piece all the way round, gives back the same shading.
+TEST_F(PieceModeTest, RebuildsDoNotAccumulate)
+{
+    std::vector<Pixel> source(100, Pixel{0, 0, 0});
+    for (int y = 1; y <= 8; ++y)
+        for (int x = 1; x <= 8; ++x)
+            source[y * 10 + x] = Pixel{static_cast<uint8_t>(20 * x), static_cast<uint8_t>(20 * y), 140};
+    CPiece piece;
+    SetPixels(piece, 10, 10, source);
+    g_settings.pieceMode = 1;
+    piece.BuildSurface();
+    std::vector<uint8_t> first(piece.rotated.get(), piece.rotated.get() + 300);
+    g_settings.pieceMode = 0;
+    piece.BuildSurface();
+    EXPECT_NE(std::vector<uint8_t>(piece.rotated.get(), piece.rotated.get() + 300), first);
+    g_settings.pieceMode = 1;
+    for (int32_t rotation : {1, 2, 3, 0}) {
+        piece.rotation = rotation;
+        piece.BuildSurface();
+    }
+    EXPECT_EQ(std::vector<uint8_t>(piece.rotated.get(), piece.rotated.get() + 300), first);
+}
+
 // Brightening saturates at 255, and darkening bottoms out above 0, channel by channel.
 TEST_F(PieceModeTest, ShadingLimits)
 {
