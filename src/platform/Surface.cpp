@@ -95,12 +95,16 @@ bool CSurface::Copy(const SurfaceRect& destination, const CSurface& source, cons
     uint32_t* to = pixels.get() + destinationY * width + destinationX;
     // Both now fit inside a surface, so 32 bits hold them.
     int32_t rowLength = static_cast<int32_t>(copyWidth);
-    // The rows of a small copy lie far apart in a large target; asking for all of them first
-    // lets their cache misses overlap instead of coming one row at a time.
+    // The rows of a small copy lie far apart in a large target, and small sources lie anywhere in
+    // memory; asking for all of their lines first lets the cache misses overlap instead of coming
+    // one row at a time.
     for (int64_t row = 0; row < copyHeight; ++row) {
         __builtin_prefetch(to + row * width, 1);
         __builtin_prefetch(to + row * width + rowLength - 1, 1);
     }
+    const uint32_t* sourceEnd = from + (copyHeight - 1) * source.width + rowLength;
+    for (const uint32_t* line = from; line < sourceEnd; line += 16)
+        __builtin_prefetch(line);
     for (int64_t row = 0; row < copyHeight; ++row) {
         if (keyed)
             CopyKeyedRow(to, from, rowLength, source.colourKey);
