@@ -8,6 +8,9 @@
 namespace {
 bool g_failLocks = false;
 
+// Copies up to this size (a large piece) have their lines asked for in advance.
+constexpr int64_t kPrefetchedPixels = 64 * 64;
+
 // Copies the pixels of a row that differ from the key. Four at a time, every load before any
 // store and a select rather than a branch, so that the compiler turns each block into vector code.
 void CopyKeyedRow(uint32_t* to, const uint32_t* from, int32_t count, uint32_t key)
@@ -95,16 +98,19 @@ bool CSurface::Copy(const SurfaceRect& destination, const CSurface& source, cons
     uint32_t* to = pixels.get() + destinationY * width + destinationX;
     // Both now fit inside a surface, so 32 bits hold them.
     int32_t rowLength = static_cast<int32_t>(copyWidth);
-    // The rows of a small copy lie far apart in a large target, and small sources lie anywhere in
-    // memory; asking for all of their lines first lets the cache misses overlap instead of coming
-    // one row at a time.
-    for (int64_t row = 0; row < copyHeight; ++row) {
-        __builtin_prefetch(to + row * width, 1);
-        __builtin_prefetch(to + row * width + rowLength - 1, 1);
+    // The rows of a piece-sized copy lie far apart in a large target, and small sources lie
+    // anywhere in memory; asking for all of their lines first lets the cache misses overlap
+    // instead of coming one row at a time. Large copies stream well on their own, and prefetching
+    // all of them would only evict their first lines before use.
+    if (copyHeight * rowLength <= kPrefetchedPixels) {
+        for (int64_t row = 0; row < copyHeight; ++row) {
+            __builtin_prefetch(to + row * width, 1);
+            __builtin_prefetch(to + row * width + rowLength - 1, 1);
+        }
+        const uint32_t* sourceEnd = from + (copyHeight - 1) * source.width + rowLength;
+        for (const uint32_t* line = from; line < sourceEnd; line += 16)
+            __builtin_prefetch(line);
     }
-    const uint32_t* sourceEnd = from + (copyHeight - 1) * source.width + rowLength;
-    for (const uint32_t* line = from; line < sourceEnd; line += 16)
-        __builtin_prefetch(line);
     for (int64_t row = 0; row < copyHeight; ++row) {
         if (keyed)
             CopyKeyedRow(to, from, rowLength, source.colourKey);
