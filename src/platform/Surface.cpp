@@ -104,12 +104,13 @@ bool CSurface::Copy(const SurfaceRect& destination, const CSurface& source, cons
     // all of them would only evict their first lines before use.
     if (copyHeight * rowLength <= kPrefetchedPixels) {
         for (int64_t row = 0; row < copyHeight; ++row) {
-            __builtin_prefetch(to + row * width, 1);
+            for (int32_t x = 0; x < rowLength; x += 16) {
+                __builtin_prefetch(from + row * source.width + x);
+                __builtin_prefetch(to + row * width + x, 1);
+            }
+            __builtin_prefetch(from + row * source.width + rowLength - 1);
             __builtin_prefetch(to + row * width + rowLength - 1, 1);
         }
-        const uint32_t* sourceEnd = from + (copyHeight - 1) * source.width + rowLength;
-        for (const uint32_t* line = from; line < sourceEnd; line += 16)
-            __builtin_prefetch(line);
     }
     for (int64_t row = 0; row < copyHeight; ++row) {
         if (keyed)
