@@ -35,7 +35,8 @@ CSurface::CSurface(int32_t width, int32_t height) : width(0), height(0)
 {
     if (width <= 0 || height <= 0)
         return;
-    pixels.reset(new (std::nothrow) uint32_t[static_cast<size_t>(width) * static_cast<size_t>(height)]);
+    // Cleared, so that a surface nobody has drawn into yet shows black rather than stale memory.
+    pixels.reset(new (std::nothrow) uint32_t[static_cast<size_t>(width) * static_cast<size_t>(height)]());
     // A surface without memory is empty, so nothing can address pixels it does not have.
     if (pixels) {
         this->width = width;
