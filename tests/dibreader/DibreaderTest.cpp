@@ -61,7 +61,8 @@ protected:
     Decoded DecodeMemory(const std::vector<uint8_t>& bytes) const
     {
         std::unique_ptr<uint8_t[]> exact(new uint8_t[bytes.size() ? bytes.size() : 1]);
-        std::memcpy(exact.get(), bytes.data(), bytes.size());
+        if (!bytes.empty())
+            std::memcpy(exact.get(), bytes.data(), bytes.size());
         HLOCAL infoHandle = nullptr;
         HLOCAL bitsHandle = nullptr;
         int32_t result = getPicture(reinterpret_cast<const char*>(exact.get()), static_cast<int32_t>(bytes.size()),
@@ -346,7 +347,8 @@ TEST_F(DibreaderTest, PictureInfoAndPreview)
     EXPECT_EQ(info.height, 7);
     EXPECT_EQ(info.colourDepth, 4);
     EXPECT_EQ(info.left, 0);
-    EXPECT_EQ(info.textHandle, 0u);
+    uint32_t textHandle = info.textHandle;  // packed: no reference to the field itself
+    EXPECT_EQ(textHandle, 0u);
 
     ScratchFolder folder;
     std::vector<uint8_t> packed(11, 0);

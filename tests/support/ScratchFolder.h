@@ -32,7 +32,8 @@ public:
     {
         std::string file = path + name;
         if (FILE* out = std::fopen(file.c_str(), "wb")) {
-            std::fwrite(bytes.data(), 1, bytes.size(), out);
+            if (!bytes.empty())
+                std::fwrite(bytes.data(), 1, bytes.size(), out);
             std::fclose(out);
         }
         return file;
