@@ -291,8 +291,9 @@ TEST_F(DibreaderTest, TruncatedFilesAreRefused)
             // Files are slower to write: one cut inside each region and at its edges.
             bool edge = length < 2 || length == 13 || length == 14 || length == 30 || length == 53 ||
                         length == 54 || length == rows - 1 || length == rows || length + 1 == file.size();
-            if (edge)
+            if (edge) {
                 EXPECT_NE(DecodeFile(folder.Write("cut.bmp", cut), 0).result, SPI_SUCCESS) << length;
+            }
         }
     }
 }
