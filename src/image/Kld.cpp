@@ -83,7 +83,7 @@ CDibSection* CDibImage::LoadCipherFile(const char* path)
     uint32_t state = KLD_SEED;
     uint8_t* payload = file.data() + kKldHeaderSize;
     size_t length = file.size() - kKldHeaderSize;
-    if (length > 0x7FFFFFFF)
+    if (length > static_cast<size_t>(INT32_MAX))  // the plug-in interface counts in 32 bits
         return nullptr;
     KldScramble(payload, length, state);
     // Only a decoded picture counts as a cipher picture: a failed load leaves the object empty.
