@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/BmpWriter.h"
+#include "../support/ScratchFolder.h"
 #include "platform/Files.h"
 
 namespace kldtest {
@@ -18,32 +20,13 @@ namespace kldtest {
 // green = y * 40 + 20, red = 200.
 inline std::vector<uint8_t> MakeBmp(int width, int height)
 {
-    int stride = (3 * width + 3) & ~3;
-    uint32_t imageSize = static_cast<uint32_t>(stride * height);
-    std::vector<uint8_t> file(54 + imageSize, 0);
-    auto put32 = [&](size_t at, uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            file[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    BmpPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixel = [](int32_t x, int32_t y) {
+        return 200u << 16 | static_cast<uint32_t>(y * 40 + 20) << 8 | static_cast<uint32_t>(x * 40 + 10);
     };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, static_cast<uint32_t>(file.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(width));
-    put32(22, static_cast<uint32_t>(height));
-    file[26] = 1;   // planes
-    file[28] = 24;  // bits per pixel
-    put32(34, imageSize);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = file.data() + 54 + static_cast<size_t>(height - 1 - y) * stride;
-        for (int x = 0; x < width; ++x) {
-            row[3 * x] = static_cast<uint8_t>(x * 40 + 10);
-            row[3 * x + 1] = static_cast<uint8_t>(y * 40 + 20);
-            row[3 * x + 2] = 200;
-        }
-    }
-    return file;
+    return WriteBmp(picture);
 }
 
 // A cipher file built byte by byte, independently of the code under test. The name is copied
@@ -96,21 +79,14 @@ inline std::string UniqueName(const std::string& stem, const std::string& extens
 // A private scratch folder per test, and cleanup of the files a test restores beside the program.
 class CipherFileTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        scratch = std::filesystem::temp_directory_path() / UniqueName(
-            testing::UnitTest::GetInstance()->current_test_info()->name(), "");
-        std::filesystem::remove_all(scratch);
-        std::filesystem::create_directories(scratch);
-    }
+    void SetUp() override { ASSERT_FALSE(scratch.path.empty()); }
     void TearDown() override
     {
         std::error_code ignored;
-        std::filesystem::remove_all(scratch, ignored);
         for (const std::string& path : besideProgram)
             std::filesystem::remove_all(path, ignored);
     }
-    std::string InScratch(const std::string& name) const { return (scratch / name).string(); }
+    std::string InScratch(const std::string& name) const { return scratch.path + name; }
     // A path in the program's directory, removed after the test.
     std::string BesideProgram(const std::string& name)
     {
@@ -118,7 +94,7 @@ protected:
         return besideProgram.back();
     }
 
-    std::filesystem::path scratch;
+    ScratchFolder scratch;
     std::vector<std::string> besideProgram;
 };
 

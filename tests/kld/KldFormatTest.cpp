@@ -106,7 +106,7 @@ TEST_F(CipherFileTest, StoredNameIsTheLoweredFileName)
 // is read or written; the longest name the file system allows is stored.
 TEST_F(CipherFileTest, UnusableNamesAreRefused)
 {
-    const std::string refused[] = {InScratch(std::string(260, 'a')), scratch.string() + "/",
+    const std::string refused[] = {InScratch(std::string(260, 'a')), scratch.path,
                                    InScratch("."), InScratch("..")};
     for (const std::string& source : refused) {
         SCOPED_TRACE(source);
@@ -139,12 +139,12 @@ TEST_F(CipherFileTest, FailedWritesLeaveNoTarget)
         {InScratch("pic.bmp"), InScratch("no-such-folder/new.kld"), KldWriteResult::TargetUnwritable},
         {InScratch("pic.bmp"), InScratch("folder.kld"), KldWriteResult::TargetUnwritable},
     };
-    std::set<std::string> before = FolderEntries(scratch);
+    std::set<std::string> before = FolderEntries(scratch.path);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source + " -> " + c.target);
         EXPECT_EQ(KldWrite(c.source, c.target, 4, 3), c.result);
     }
-    EXPECT_EQ(FolderEntries(scratch), before);
+    EXPECT_EQ(FolderEntries(scratch.path), before);
     EXPECT_EQ(ReadBytes(InScratch("old.kld")), (std::vector<uint8_t>{'o', 'l', 'd'}));
     EXPECT_TRUE(std::filesystem::is_directory(InScratch("folder.kld")));
 }
