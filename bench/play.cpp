@@ -3,11 +3,11 @@
 // file against building the same puzzle anew.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "../tests/support/BmpWriter.h"
+#include "../tests/support/ScratchFolder.h"
 #include "display/Display.h"
 #include "platform/Window.h"
 #include "puzzle/Progress.h"
@@ -50,35 +50,16 @@ public:
 CBenchWindow g_window;
 CBenchShell g_shell;
 
-std::string WritePicture()
-{
-    const int32_t width = 1600;
-    const int32_t height = 1200;
-    std::vector<uint8_t> file(54 + static_cast<size_t>(width) * height * 3, 0);
-    auto put32 = [&](size_t offset, uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            file[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, static_cast<uint32_t>(file.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, width);
-    put32(22, height);
-    file[26] = 1;
-    file[28] = 24;
-    for (size_t i = 54; i < file.size(); ++i)
-        file[i] = static_cast<uint8_t>(i * 7 / 5);
-    std::string path = "/tmp/bench_play_picture.bmp";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                static_cast<std::streamsize>(file.size()));
-    return path;
-}
-
 const std::string& PicturePath()
 {
-    static const std::string path = WritePicture();
+    static ScratchFolder folder;
+    static const std::string path = [] {
+        BmpPicture picture;
+        picture.width = 1600;
+        picture.height = 1200;
+        picture.pixel = [](int32_t x, int32_t y) { return static_cast<uint32_t>(x * 0x010203 + y * 0x030100) & 0xFFFFFF; };
+        return folder.Write("picture.bmp", WriteBmp(picture));
+    }();
     return path;
 }
 
@@ -98,7 +79,7 @@ void StartLargestPuzzle()
     g_puzzle.Start(PicturePath().c_str(), kColumns, kRows);
     g_puzzle.DrawBoard(nullptr);
     g_puzzle.SnapshotBoard();
-    g_shell.document.pictureName = "bench_play_picture.bmp";
+    g_shell.document.pictureName = "picture.bmp";
     g_shell.document.picturePath = PicturePath();
 }
 

@@ -201,7 +201,8 @@ const char* LoadProgress(const uint8_t* bytes, size_t size, DocumentFields& docu
     g_puzzle.seed = file.seed;
     g_pictureWidth = file.pictureWidth;
     g_pictureHeight = file.pictureHeight;
-    if (!g_puzzle.Start(resolved.c_str(), file.columns, file.rows)) {
+    // The stored layout replaces the scatter, so the pieces are placed and built once, from the file.
+    if (!g_puzzle.StartUnplaced(resolved.c_str(), file.columns, file.rows)) {
         // The old puzzle is gone and no new one was cut: an empty board and a document without a
         // picture, with the values of before for whatever starts next.
         g_puzzle.seed = previousSeed;
@@ -223,12 +224,8 @@ const char* LoadProgress(const uint8_t* bytes, size_t size, DocumentFields& docu
             CPiece* piece = g_puzzle.PieceById(row * 256 + column);
             piece->x = record.x;
             piece->y = record.y;
-            // Start built the surface for the scattered rotation; it only needs a new one if the
-            // stored rotation differs.
-            if (piece->rotation != record.rotation) {
-                piece->rotation = record.rotation;
-                piece->BuildSurface();
-            }
+            piece->rotation = record.rotation;
+            piece->BuildSurface();
             byDepth[record.depth] = piece;
         }
     RestackByDepth(g_puzzle, byDepth);

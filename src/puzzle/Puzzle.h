@@ -107,6 +107,9 @@ public:
     // Builds a puzzle from a picture: load and scale, cut, pieces, scatter. False (and an empty
     // board) when the picture cannot be loaded at the size asked for.
     bool Start(const char* path, int32_t columns, int32_t rows);
+    // Start without the scatter: the pieces are cut, extracted and linked, but neither placed, turned
+    // nor given surfaces. For loading a progress file, which does that from its records.
+    bool StartUnplaced(const char* path, int32_t columns, int32_t rows);
 
     // The cut map and the upright picture copy.
     void CutPicture();

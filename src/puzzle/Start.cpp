@@ -6,6 +6,15 @@
 
 bool CPuzzle::Start(const char* path, int32_t columns, int32_t rows)
 {
+    if (!StartUnplaced(path, columns, rows))
+        return false;
+    ScatterPieces();
+    KeepInsideBoard();
+    return true;
+}
+
+bool CPuzzle::StartUnplaced(const char* path, int32_t columns, int32_t rows)
+{
     // A group still held belongs to the old puzzle: it goes with the rest, without the rules of a
     // drop (no joins, no completion).
     if (dragGroup) {
@@ -42,7 +51,6 @@ bool CPuzzle::Start(const char* path, int32_t columns, int32_t rows)
     picturePixels = std::make_unique<uint8_t[]>(pixelCount * 3);
     pieceMap = std::make_unique<uint16_t[]>(pixelCount);
     CutPicture();
-    BuildPieces();
-    KeepInsideBoard();
+    ExtractPieces();
     return true;
 }

@@ -1,10 +1,11 @@
 // Starting puzzles from a real picture, and storing and loading progress files.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <tuple>
 
+#include "../support/BmpWriter.h"
+#include "../support/ScratchFolder.h"
 #include "PlayFixture.h"
 #include "image/Kld.h"
 #include "platform/Clock.h"
@@ -13,34 +14,14 @@
 
 namespace {
 
-// Writes a 24-bit BMP of width x height with a colour gradient.
-void WriteBmp(const std::string& path, int32_t width, int32_t height)
+// A 24-bit picture with a colour gradient.
+std::vector<uint8_t> GradientBmp(int32_t width, int32_t height)
 {
-    int32_t stride = (width * 3 + 3) / 4 * 4;
-    std::vector<uint8_t> file(54 + static_cast<size_t>(stride) * height, 0);
-    auto put32 = [&](size_t offset, uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            file[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, static_cast<uint32_t>(file.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(width));
-    put32(22, static_cast<uint32_t>(height));
-    file[26] = 1;
-    file[28] = 24;
-    put32(34, static_cast<uint32_t>(stride * height));
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            uint8_t* pixel = &file[54 + static_cast<size_t>(y) * stride + x * 3];
-            pixel[0] = static_cast<uint8_t>(x * 255 / width);
-            pixel[1] = static_cast<uint8_t>(y * 255 / height);
-            pixel[2] = static_cast<uint8_t>((x + y) % 256);
-        }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                static_cast<std::streamsize>(file.size()));
+    BmpPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixel = [](int32_t x, int32_t y) { return static_cast<uint32_t>(x * 0x010203 + y * 0x030100) & 0xFFFFFF; };
+    return WriteBmp(picture);
 }
 
 // Everything a progress file must bring back: stacking order with position and rotation of each
@@ -78,8 +59,7 @@ protected:
     void SetUp() override
     {
         PlayTest::SetUp();
-        picturePath = ::testing::TempDir() + "play_picture.bmp";
-        WriteBmp(picturePath, 160, 120);
+        picturePath = folder.Write("play_picture.bmp", GradientBmp(160, 120));
         g_pictureWidth = 160;
         g_pictureHeight = 120;
         g_puzzle.seed = 777;
@@ -92,7 +72,6 @@ protected:
     void TearDown() override
     {
         ReleaseClock();
-        std::remove(picturePath.c_str());
         g_pictureWidth = 800;
         g_pictureHeight = 600;
         PlayTest::TearDown();
@@ -120,6 +99,7 @@ protected:
         return bytes;
     }
 
+    ScratchFolder folder;
     std::string picturePath;
 };
 
@@ -206,7 +186,10 @@ TEST_F(ProgressTest, PictureMovedBesideTheProgramIsFound)
 {
     std::string name = "play_moved_picture.bmp";
     std::string besideProgram = ProgramDirectory() + name;
-    WriteBmp(besideProgram, 160, 120);
+    {
+        std::vector<uint8_t> bytes = GradientBmp(160, 120);
+        ASSERT_TRUE(WriteFileReplacing(besideProgram, bytes.data(), bytes.size()));
+    }
     EXPECT_EQ(ResolvePicturePath(picturePath), picturePath);
     EXPECT_EQ(ResolvePicturePath("/gone/folder/" + name), besideProgram);
     EXPECT_EQ(ResolvePicturePath("C:\\Pictures\\" + name), besideProgram);
@@ -297,8 +280,7 @@ TEST_F(ProgressTest, DamagedFilesAreRefusedWithNothingChanged)
 TEST_F(ProgressTest, UnloadablePictureLeavesAnEmptyBoard)
 {
     std::vector<uint8_t> bytes = Store();
-    std::string broken = ::testing::TempDir() + "play_broken.bmp";
-    std::ofstream(broken) << "not a picture";
+    std::string broken = folder.Write("play_broken.bmp", {'n', 'o', 't', ' ', 'B', 'M', 'P'});
 
     EXPECT_FALSE(g_puzzle.Start(broken.c_str(), 4, 3));
     EXPECT_EQ(g_puzzle.sentinel.next, nullptr);
@@ -323,7 +305,6 @@ TEST_F(ProgressTest, UnloadablePictureLeavesAnEmptyBoard)
     std::vector<uint8_t> stored = {1};
     EXPECT_TRUE(StoreProgress(shell.document, stored));
     EXPECT_TRUE(stored.empty());
-    std::remove(broken.c_str());
 }
 
 // Starting a new puzzle while a group is held ends the drag: the held pieces go with the old
@@ -346,7 +327,7 @@ TEST_F(ProgressTest, StartDuringADragEndsIt)
 // Completing a cipher puzzle writes its picture beside the program and names it in the dialog.
 TEST_F(ProgressTest, CompletingACipherPuzzleWritesThePicture)
 {
-    std::string cipher = ::testing::TempDir() + "play_gift.kld";
+    std::string cipher = folder.path + "play_gift.kld";
     ASSERT_EQ(KldWrite(picturePath, cipher, 4, 3), KldWriteResult::Written);
     ClearBoard();
     AddPiece(0, 100, 100);
@@ -364,7 +345,6 @@ TEST_F(ProgressTest, CompletingACipherPuzzleWritesThePicture)
     ASSERT_TRUE(ReadWholeFile(restored, written));
     EXPECT_EQ(written, original);
     std::remove(restored.c_str());
-    std::remove(cipher.c_str());
 }
 
 }  // namespace
