@@ -57,7 +57,9 @@ const std::string& PicturePath()
         BmpPicture picture;
         picture.width = 1600;
         picture.height = 1200;
-        picture.pixel = [](int32_t x, int32_t y) { return static_cast<uint32_t>(x * 0x010203 + y * 0x030100) & 0xFFFFFF; };
+        picture.pixel = [](int32_t x, int32_t y) {
+            return static_cast<uint32_t>(x * 0x010203 + y * 0x030100) & 0xFFFFFF;
+        };
         return folder.Write("picture.bmp", WriteBmp(picture));
     }();
     return path;

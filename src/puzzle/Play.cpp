@@ -67,14 +67,14 @@ bool CPiece::TryJoin(CPiece& other)
 
 void CPuzzle::IndexPieces()
 {
-    pieceIndex.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), nullptr);
+    size_t width = static_cast<size_t>(columns);
+    pieceIndex.assign(width * static_cast<size_t>(rows), nullptr);
     for (CPiece* list : {sentinel.next, dragGroup})
         for (CPiece* piece = list; piece; piece = piece->next) {
             int32_t row = piece->id >> 8;
             int32_t column = piece->id & 0xFF;
             if (piece->id >= 0 && row < rows && column < columns)
-                pieceIndex[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column)] =
-                    piece;
+                pieceIndex[static_cast<size_t>(row) * width + static_cast<size_t>(column)] = piece;
         }
 }
 
@@ -283,7 +283,8 @@ void CPuzzle::GatherGroup(CPiece& grabbed)
 
 void CPuzzle::ComputeGroupBounds()
 {
-    Rect box = {dragGroup->x, dragGroup->y, dragGroup->x + dragGroup->width, dragGroup->y + dragGroup->height};
+    Rect box = {dragGroup->x, dragGroup->y, dragGroup->x + dragGroup->width,
+                dragGroup->y + dragGroup->height};
     for (CPiece* piece = dragGroup->next; piece; piece = piece->next) {
         if (piece->x < box.left)
             box.left = piece->x;

@@ -67,7 +67,8 @@ bool IsOfferedGrid(int32_t columns, int32_t rows)
 bool IsOfferedPictureSize(int32_t width, int32_t height)
 {
     for (int32_t offered : {160, 320, 640, 800, 1024, 1280, 1600})
-        if ((width == offered && height == offered * 3 / 4) || (width == offered * 3 / 4 && height == offered))
+        if ((width == offered && height == offered * 3 / 4) ||
+            (width == offered * 3 / 4 && height == offered))
             return true;
     return false;
 }
@@ -86,7 +87,9 @@ bool ReadProgressFile(const uint8_t* bytes, size_t size, ProgressFile& file)
         file.pictureWidth = 800;
         file.pictureHeight = 600;
     }
-    if (!IsOfferedGrid(file.columns, file.rows) || !IsOfferedPictureSize(file.pictureWidth, file.pictureHeight))
+    if (!IsOfferedGrid(file.columns, file.rows))
+        return false;
+    if (!IsOfferedPictureSize(file.pictureWidth, file.pictureHeight))
         return false;
 
     const uint8_t* pathBlock = bytes + kProgressHeaderSize;

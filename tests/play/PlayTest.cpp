@@ -256,7 +256,8 @@ TEST_F(DragTest, FrameDrawsTheGroupAsItsPiecesBlittedInOrder)
         ASSERT_TRUE(reference.Copy({0, 0, 640, 480}, *g_puzzle.snapshot, {0, 0, 640, 480}, false));
         for (CPiece* piece = g_puzzle.dragGroup; piece; piece = piece->next)
             piece->Blit(&reference);
-        EXPECT_TRUE(std::equal(reference.Pixels(), reference.Pixels() + 640 * 480, g_display.backBuffer->Pixels()));
+        const uint32_t* drawn = g_display.backBuffer->Pixels();
+        EXPECT_TRUE(std::equal(reference.Pixels(), reference.Pixels() + 640 * 480, drawn));
     }
     g_puzzle.Drop();
 }

@@ -20,13 +20,16 @@ std::vector<uint8_t> GradientBmp(int32_t width, int32_t height)
     BmpPicture picture;
     picture.width = width;
     picture.height = height;
-    picture.pixel = [](int32_t x, int32_t y) { return static_cast<uint32_t>(x * 0x010203 + y * 0x030100) & 0xFFFFFF; };
+    picture.pixel = [](int32_t x, int32_t y) {
+        return static_cast<uint32_t>(x * 0x010203 + y * 0x030100) & 0xFFFFFF;
+    };
     return WriteBmp(picture);
 }
 
 // Everything a progress file must bring back: stacking order with position and rotation of each
 // piece, and each piece's links by id.
-using PieceState = std::tuple<PieceId, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>;
+using PieceState =
+    std::tuple<PieceId, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>;
 
 std::vector<PieceState> TakeBoardState()
 {
@@ -240,7 +243,7 @@ TEST_F(ProgressTest, DamagedFilesAreRefusedWithNothingChanged)
         {"height 121", [&](auto& b) { put32(b, 24, 121); }},
         {"size 160 x 160", [&](auto& b) { put32(b, 24, 160); }},
         {"negative width", [&](auto& b) { put32(b, 20, -160); }},
-        {"path without end", [](auto& b) { std::fill(b.begin() + kProgressHeaderSize, b.begin() + records, 'a'); }},
+        {"path without end", [&](auto& b) { std::fill(&b[kProgressHeaderSize], &b[records], 'a'); }},
         {"empty path", [](auto& b) { b[kProgressHeaderSize] = 0; }},
         {"picture missing", [](auto& b) { b[kProgressHeaderSize + 1] = 'Q'; }},
         {"rotation 4", [&](auto& b) { put16(b, records + 4, 4); }},
