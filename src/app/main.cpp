@@ -58,9 +58,6 @@ int main(int argc, char* argv[])
                             QMessageBox::Ok, board);
         failure.exec();
     }
-    // The display must let go of the board before the window goes away.
-    g_display.ReleaseAll();
-    g_display.window = nullptr;
     SaveSettings(g_settings);
     return result;
 }

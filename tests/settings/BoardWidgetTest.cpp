@@ -43,6 +43,5 @@ TEST(BoardWidget, ShowsTheBackBuffer)
     QImage shown = board.grab().toImage();
     EXPECT_EQ(shown.pixel(10, 10), qRgb(0x12, 0x34, 0x56));
     EXPECT_EQ(shown.pixel(60, 5), qRgb(0xFF, 0x00, 0x00));
-    g_display.ReleaseAll();
-    g_display.window = nullptr;
+    g_display.ReleaseAll();  // nothing presents into the widget once it is gone
 }
