@@ -1,0 +1,115 @@
+// Piece extraction: each piece's box and own pixels from the cut map, and its neighbour vectors.
+#include <algorithm>
+
+#include "puzzle/Puzzle.h"
+
+namespace {
+
+constexpr int32_t kSparePixels = 2;
+
+}  // namespace
+
+void CPuzzle::ExtractPieces()
+{
+    // Appending after the last piece made, not from the sentinel, keeps creation linear in the
+    // number of pieces; the index lets the neighbour step find pieces without walking the list.
+    pieceIndex.assign(static_cast<size_t>(std::max(rows, 0)) * static_cast<size_t>(std::max(columns, 0)),
+                      nullptr);
+    CPiece* last = &sentinel;
+    while (last->next)
+        last = last->next;
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = 0; c < columns; ++c) {
+            CPiece* piece = AppendPiece(last);
+            piece->id = r * 256 + c;
+            ExtractPiece(*piece);
+            pieceIndex[static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c)] = piece;
+            last = piece;
+        }
+    bottom = last;
+
+    for (CPiece* piece = sentinel.next; piece; piece = piece->next)
+        for (int d = Right; d <= Up; ++d) {
+            const CPiece* neighbour = PieceById(piece->id + kDirectionDelta[d]);
+            if (!neighbour)
+                continue;
+            piece->toNeighbour[d] = {
+                (neighbour->x + neighbour->sourceWidth / 2) - (piece->x + piece->sourceWidth / 2),
+                (neighbour->y + neighbour->sourceHeight / 2) - (piece->y + piece->sourceHeight / 2)};
+        }
+}
+
+void CPuzzle::ExtractPiece(CPiece& piece)
+{
+    const int32_t width = g_pictureWidth;
+    const int32_t height = g_pictureHeight;
+    const int32_t row = piece.id / 256;
+    const int32_t column = piece.id % 256;
+    const uint16_t* map = pieceMap.get();
+
+    // A piece reaches at most one cell from its cell's middle, except on cells of two or three
+    // pixels, where a knob can take its owner from a pixel its neighbouring line's knob just
+    // stamped and so reach one pixel farther. Two spare pixels keep every piece inside the
+    // window; on larger cells they find nothing more.
+    const int32_t centreX = static_cast<int32_t>((column + 0.5) * cellWidth);
+    const int32_t centreY = static_cast<int32_t>((row + 0.5) * cellHeight);
+    const int32_t reachX = static_cast<int32_t>(cellWidth) + kSparePixels;
+    const int32_t reachY = static_cast<int32_t>(cellHeight) + kSparePixels;
+    int32_t minX = width;
+    int32_t minY = height;
+    int32_t maxX = -1;
+    int32_t maxY = -1;
+    if (map && picturePixels) {
+        const int32_t top = std::max(centreY - reachY, 0);
+        const int32_t lowest = std::min(centreY + reachY, height - 1);
+        const int32_t left = std::max(centreX - reachX, 0);
+        const int32_t right = std::min(centreX + reachX, width - 1);
+        for (int32_t y = top; y <= lowest; ++y) {
+            const uint16_t* line = map + static_cast<size_t>(y) * static_cast<size_t>(width);
+            for (int32_t x = left; x <= right; ++x)
+                if (line[x] == piece.id) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+        }
+    }
+    // A piece without pixels cannot come from a cut of the program's own grids; should one
+    // occur, it gets a small transparent box at its cell's middle instead of a negative size.
+    if (maxX < 0) {
+        minX = maxX = centreX;
+        minY = maxY = centreY;
+    }
+
+    // Two transparent pixels on the left and top, two or three on the right and bottom, so that
+    // both sides are even and the centre of a turned piece stays on a pixel.
+    piece.sourceWidth = (maxX - minX + 6) & ~1;
+    piece.sourceHeight = (maxY - minY + 6) & ~1;
+    piece.x = minX - 2;
+    piece.y = minY - 2;
+    piece.pixels = std::make_unique<uint8_t[]>(static_cast<size_t>(piece.sourceWidth) *
+                                               static_cast<size_t>(piece.sourceHeight) * 3);
+    if (!map || !picturePixels)
+        return;
+
+    // The buffer starts transparent; only box pixels inside the picture can be owned.
+    const int32_t top = std::max(piece.y, 0);
+    const int32_t lowest = std::min(piece.y + piece.sourceHeight, height);
+    const int32_t left = std::max(piece.x, 0);
+    const int32_t right = std::min(piece.x + piece.sourceWidth, width);
+    for (int32_t py = top; py < lowest; ++py) {
+        const size_t first = static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(left);
+        const uint16_t* owner = map + first;
+        const uint8_t* source = picturePixels.get() + first * 3;
+        uint8_t* target = piece.pixels.get() +
+                          (static_cast<size_t>(py - piece.y) * static_cast<size_t>(piece.sourceWidth) +
+                           static_cast<size_t>(left - piece.x)) * 3;
+        for (int32_t i = 0; i < right - left; ++i)
+            if (owner[i] == piece.id) {
+                target[i * 3 + 0] = source[i * 3 + 0];
+                target[i * 3 + 1] = source[i * 3 + 1];
+                target[i * 3 + 2] = source[i * 3 + 2];
+            }
+    }
+}
