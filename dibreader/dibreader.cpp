@@ -14,6 +14,8 @@ constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kInfoHeaderSize = 40;
 // The header and what follows it in the file: room for the colour table.
 constexpr size_t kInfoBlockSize = 1068;
+// What the info block holds behind the 40-byte header.
+constexpr size_t kTableRoom = kInfoBlockSize - kInfoHeaderSize;
 
 const char* const kPluginTexts[] = {"00IN", "dibreader Ver 0.01", "*.BMP", "test Plug-in"};
 
@@ -55,7 +57,8 @@ bool NameHasBmpExtension(const char* fileName)
 
 // Where the rows lie and how large they are, from the header in the info block.
 struct RowLayout {
-    uint64_t offset;  // from the start of the BMP
+    uint64_t tableOffset;  // of the colour table, from the start of the BMP
+    uint64_t offset;       // of the rows
     uint64_t stride;
     uint64_t size;
 };
@@ -81,7 +84,8 @@ int32_t PlanRows(const uint8_t* info, RowLayout& layout)
         colours = uint64_t{1} << bitCount;
     layout.stride = (static_cast<uint64_t>(width) * bitCount + 31) / 32 * 4;
     layout.size = layout.stride * static_cast<uint64_t>(height);
-    layout.offset = kFileHeaderSize + uint64_t{headerSize} + 4 * colours;
+    layout.tableOffset = kFileHeaderSize + uint64_t{headerSize};
+    layout.offset = layout.tableOffset + 4 * colours;
     // biSizeImage and the host's sizes are 32-bit.
     if (layout.size > 0x7FFFFFFF)
         return SPI_OUT_OF_MEMORY;
@@ -105,6 +109,14 @@ int32_t ReadFromMemory(const uint8_t* source, int32_t length, uint8_t* info, HLO
         return result;
     if (layout.offset > available || layout.size > available - layout.offset)
         return SPI_DATA_BROKEN;
+    // Behind a longer header the colour table is moved up to follow the 40 bytes, where the host
+    // reads it; the block then describes itself as a plain 40-byte header.
+    if (layout.tableOffset != kFileHeaderSize + kInfoHeaderSize) {
+        size_t tableBytes = std::min<uint64_t>(kTableRoom, available - std::min<uint64_t>(layout.tableOffset, available));
+        std::memset(info + kInfoHeaderSize, 0, kTableRoom);
+        std::memcpy(info + kInfoHeaderSize, source + layout.tableOffset, tableBytes);
+        WriteUint32(info, kInfoHeaderSize);
+    }
 
     HLOCAL bits = LocalAlloc(LMEM_MOVEABLE, static_cast<size_t>(layout.size));
     if (!bits)
@@ -140,6 +152,12 @@ int32_t ReadFromFile(const char* fileName, int32_t base, uint8_t* info, HLOCAL* 
         result = copied < kInfoHeaderSize ? SPI_DATA_BROKEN : PlanRows(info, layout);
         if (result == SPI_SUCCESS && (layout.offset > available || layout.size > available - layout.offset))
             result = SPI_DATA_BROKEN;
+        if (result == SPI_SUCCESS && layout.tableOffset != kFileHeaderSize + kInfoHeaderSize) {
+            std::memset(info + kInfoHeaderSize, 0, kTableRoom);
+            if (std::fseek(file, static_cast<long>(base + layout.tableOffset), SEEK_SET) == 0)
+                std::fread(info + kInfoHeaderSize, 1, kTableRoom, file);
+            WriteUint32(info, kInfoHeaderSize);
+        }
         if (result == SPI_SUCCESS) {
             bits = LocalAlloc(LMEM_MOVEABLE, static_cast<size_t>(layout.size));
             if (!bits)

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/LocalMemory.h"
+
 // The drawable bottom-up 24-bit pixel block of a picture: rows bottom line first, each row
 // stride bytes (3 x width rounded up to a multiple of 4).
 struct CDibSection {
@@ -49,6 +51,10 @@ public:
     CDibSection* LoadViaPlugin(const char* path);
     // Decodes a picture held in memory under a file name (the plug-in is chosen by that name).
     CDibSection* LoadFromMemory(const char* name, const uint8_t* data, int32_t length);
+    // Takes over the two blocks of a successful GetPicture (BITMAPINFO, rows bottom line first):
+    // checks them, copies the picture and frees both blocks on every path. Null, and the object
+    // empty, when the result is unusable.
+    CDibSection* TakeOver(HLOCAL infoHandle, HLOCAL bitsHandle);
 
     std::unique_ptr<CDibSection> section;
     BitmapDescription bitmap;

@@ -1,0 +1,47 @@
+// CSpiPluginList: the image plug-ins found beside the program, kept loaded for the whole run, and
+// the lookup of the plug-in that takes a picture.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Module.h"
+#include "platform/PluginInterface.h"
+
+// One record of the chain. The program-wide head g_pluginList holds no plug-in itself; its next
+// is the first plug-in, in the order the folder listing returned the files.
+//
+// Threads: Discover runs during static start-up, before any other thread exists, and the
+// destructor runs at exit after every thread has ended. FindForFile, FindForMemory and the entry
+// points they return only read the chain, so the user-interface thread and the thumbnail thread
+// may call them at the same time without a lock.
+class CSpiPluginList {
+public:
+    CSpiPluginList() = default;
+    // Discovers the plug-ins of a folder (g_pluginList: the program's directory).
+    explicit CSpiPluginList(const std::string& folder);
+    // Frees this record's module, then the rest of the chain: unloading runs first to last.
+    virtual ~CSpiPluginList();
+    CSpiPluginList(const CSpiPluginList&) = delete;
+    CSpiPluginList& operator=(const CSpiPluginList&) = delete;
+
+    // Appends every library of the folder whose name ends in ".spi" and that exports IsSupported
+    // and GetPicture; others are skipped silently. Called on a head record.
+    void Discover(const std::string& folder);
+
+    // The first plug-in that accepts the file, given its first 2,048 bytes in block; null if none.
+    CSpiPluginList* FindForFile(const char* path, const uint8_t* block) const;
+    // The first plug-in that accepts a picture held in memory under a file name; null if none or
+    // when the name has no '.', in which case no plug-in is asked.
+    CSpiPluginList* FindForMemory(const char* name, const uint8_t* data, int32_t length) const;
+
+    std::string path;
+    ModuleHandle module = nullptr;
+    IsSupportedFunction isSupported = nullptr;
+    GetPictureFunction getPicture = nullptr;
+    GetPictureInfoFunction getPictureInfo = nullptr;  // bound when exported; nothing calls it
+    CSpiPluginList* prev = nullptr;
+    CSpiPluginList* next = nullptr;  // owned
+};
+
+extern CSpiPluginList g_pluginList;
