@@ -72,6 +72,19 @@ void PutOwner(uint16_t* map, int32_t x, int32_t y, PieceId owner)
             static_cast<uint16_t>(owner);
 }
 
+// 0,0,0 marks transparency in piece images, so no picture channel may stay below 8. Blocks of
+// a fixed size let the compiler use vector instructions.
+void RaiseToEight(uint8_t* bytes, size_t count)
+{
+    constexpr size_t kBlock = 32;
+    size_t i = 0;
+    for (; i + kBlock <= count; i += kBlock)
+        for (size_t k = 0; k < kBlock; ++k)
+            bytes[i + k] = std::max<uint8_t>(bytes[i + k], 8);
+    for (; i < count; ++i)
+        bytes[i] = std::max<uint8_t>(bytes[i], 8);
+}
+
 }  // namespace
 
 int32_t KnobDirection(double sine)
@@ -110,10 +123,7 @@ void CPuzzle::CutPicture()
     cellWidth = static_cast<double>(width) / columns;
     cellHeight = static_cast<double>(height) / rows;
 
-    // 0,0,0 marks transparency in piece images, so no picture channel may stay below 8.
-    uint8_t* pixel = picturePixels.get();
-    for (size_t i = 0; i < rowBytes * static_cast<size_t>(height); ++i)
-        pixel[i] = std::max<uint8_t>(pixel[i], 8);
+    RaiseToEight(picturePixels.get(), rowBytes * static_cast<size_t>(height));
 
     // Each line paints its column number from itself to beyond the next line, which then
     // paints over the rest; so every pixel ends with the column of the region it lies in.
@@ -144,16 +154,16 @@ void CPuzzle::CutPicture()
     SetStream(seed, 0);
     SetStream(seed, 1);
 
-    // One knob per cell side, at the first pixel row past the middle of each cell row. A line
-    // lies within a sixth of a cell of its boundary and a cell is at least one pixel wide, so
-    // 1 <= x < width here.
+    // One knob per cell side, at the first pixel row past the middle of each cell row; the line
+    // is only evaluated there. A line lies within a sixth of a cell of its boundary and a cell is
+    // at least one pixel wide, so 1 <= x < width here.
     for (int32_t j = 1; j < columns; ++j) {
         Wave wave = DrawWave(columns, width);
         double next = 0.5 * cellHeight;
         for (int32_t y = 0; y < height; ++y) {
-            double sine = Sine(wave, y);
-            int32_t x = LinePosition(j, sine, cellWidth);
             if (y > next) {
+                double sine = Sine(wave, y);
+                int32_t x = LinePosition(j, sine, cellWidth);
                 int32_t direction = KnobDirection(sine);
                 PieceId owner = direction > 0 ? at(x, y) : at(x - 1, y);
                 StampHorizontalKnob(x, y, direction, owner, cellWidth, cellHeight);
@@ -165,9 +175,9 @@ void CPuzzle::CutPicture()
         Wave wave = DrawWave(rows, height);
         double next = 0.5 * cellWidth;
         for (int32_t x = 0; x < width; ++x) {
-            double sine = Sine(wave, x);
-            int32_t y = LinePosition(j, sine, cellHeight);
             if (x > next) {
+                double sine = Sine(wave, x);
+                int32_t y = LinePosition(j, sine, cellHeight);
                 int32_t direction = KnobDirection(sine);
                 PieceId owner = direction > 0 ? at(x, y) : at(x, y - 1);
                 StampVerticalKnob(x, y, direction, owner, cellWidth, cellHeight);

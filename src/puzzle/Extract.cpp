@@ -1,11 +1,27 @@
 // Piece extraction: each piece's box and own pixels from the cut map, and its neighbour vectors.
 #include <algorithm>
+#include <cstring>
 
 #include "puzzle/Puzzle.h"
 
 namespace {
 
 constexpr int32_t kSparePixels = 2;
+
+// True when one of count map values equals id. Most rows of a window either miss the piece
+// or hold it in one run; blocks of a fixed size let the compiler test many values at once.
+bool RowHolds(const uint16_t* line, int32_t count, uint16_t id)
+{
+    constexpr int32_t kBlock = 16;
+    int32_t found = 0;
+    int32_t x = 0;
+    for (; x + kBlock <= count; x += kBlock)
+        for (int32_t k = 0; k < kBlock; ++k)
+            found += line[x + k] == id;
+    for (; x < count; ++x)
+        found += line[x] == id;
+    return found != 0;
+}
 
 }  // namespace
 
@@ -55,29 +71,37 @@ void CPuzzle::ExtractPiece(CPiece& piece)
     const int32_t centreY = static_cast<int32_t>((row + 0.5) * cellHeight);
     const int32_t reachX = static_cast<int32_t>(cellWidth) + kSparePixels;
     const int32_t reachY = static_cast<int32_t>(cellHeight) + kSparePixels;
+    const uint16_t id = static_cast<uint16_t>(piece.id);
     int32_t minX = width;
     int32_t minY = height;
     int32_t maxX = -1;
     int32_t maxY = -1;
-    if (map && picturePixels) {
+    if (map && picturePixels && piece.id >= 0 && piece.id <= 0xFFFF) {
         const int32_t top = std::max(centreY - reachY, 0);
         const int32_t lowest = std::min(centreY + reachY, height - 1);
         const int32_t left = std::max(centreX - reachX, 0);
         const int32_t right = std::min(centreX + reachX, width - 1);
+        // Only the first and the last match of a row can widen the box.
         for (int32_t y = top; y <= lowest; ++y) {
             const uint16_t* line = map + static_cast<size_t>(y) * static_cast<size_t>(width);
-            for (int32_t x = left; x <= right; ++x)
-                if (line[x] == piece.id) {
-                    minX = std::min(minX, x);
-                    maxX = std::max(maxX, x);
-                    minY = std::min(minY, y);
-                    maxY = std::max(maxY, y);
-                }
+            if (!RowHolds(line + left, right - left + 1, id))
+                continue;
+            int32_t first = left;
+            while (line[first] != id)
+                ++first;
+            int32_t last = right;
+            while (line[last] != id)
+                --last;
+            minX = std::min(minX, first);
+            maxX = std::max(maxX, last);
+            minY = std::min(minY, y);
+            maxY = y;
         }
     }
     // A piece without pixels cannot come from a cut of the program's own grids; should one
     // occur, it gets a small transparent box at its cell's middle instead of a negative size.
-    if (maxX < 0) {
+    const bool owned = maxX >= 0;
+    if (!owned) {
         minX = maxX = centreX;
         minY = maxY = centreY;
     }
@@ -90,7 +114,7 @@ void CPuzzle::ExtractPiece(CPiece& piece)
     piece.y = minY - 2;
     piece.pixels = std::make_unique<uint8_t[]>(static_cast<size_t>(piece.sourceWidth) *
                                                static_cast<size_t>(piece.sourceHeight) * 3);
-    if (!map || !picturePixels)
+    if (!owned)
         return;
 
     // The buffer starts transparent; only box pixels inside the picture can be owned.
@@ -105,11 +129,20 @@ void CPuzzle::ExtractPiece(CPiece& piece)
         uint8_t* target = piece.pixels.get() +
                           (static_cast<size_t>(py - piece.y) * static_cast<size_t>(piece.sourceWidth) +
                            static_cast<size_t>(left - piece.x)) * 3;
-        for (int32_t i = 0; i < right - left; ++i)
-            if (owner[i] == piece.id) {
-                target[i * 3 + 0] = source[i * 3 + 0];
-                target[i * 3 + 1] = source[i * 3 + 1];
-                target[i * 3 + 2] = source[i * 3 + 2];
+        // Copied run by run: a row of a piece is mostly one or two runs.
+        const int32_t count = right - left;
+        int32_t i = 0;
+        while (i < count) {
+            if (owner[i] != id) {
+                ++i;
+                continue;
             }
+            int32_t end = i + 1;
+            while (end < count && owner[end] == id)
+                ++end;
+            std::memcpy(target + static_cast<size_t>(i) * 3, source + static_cast<size_t>(i) * 3,
+                        static_cast<size_t>(end - i) * 3);
+            i = end;
+        }
     }
 }
