@@ -8,11 +8,12 @@ namespace {
 
 constexpr int32_t kSparePixels = 2;
 
-// True when one of count map values equals id. Most rows of a window either miss the piece
-// or hold it in one run; blocks of a fixed size let the compiler test many values at once.
+constexpr int32_t kBlock = 16;
+
+// True when one of count map values equals id. Blocks of a fixed size let the compiler test
+// many values at once.
 bool RowHolds(const uint16_t* line, int32_t count, uint16_t id)
 {
-    constexpr int32_t kBlock = 16;
     int32_t found = 0;
     int32_t x = 0;
     for (; x + kBlock <= count; x += kBlock)
@@ -80,7 +81,10 @@ void CPuzzle::ExtractPiece(CPiece& piece)
         const int32_t top = std::max(centreY - reachY, 0);
         const int32_t lowest = std::min(centreY + reachY, height - 1);
         const int32_t left = std::max(centreX - reachX, 0);
-        const int32_t right = std::min(centreX + reachX, width - 1);
+        // Scanning past the window only ever finds more of the piece's own pixels, so the
+        // window is widened to whole blocks while the picture allows.
+        const int32_t span = centreX + reachX - left + 1;
+        const int32_t right = std::min(left + (span + kBlock - 1) / kBlock * kBlock, width) - 1;
         // Only the first and the last match of a row can widen the box.
         for (int32_t y = top; y <= lowest; ++y) {
             const uint16_t* line = map + static_cast<size_t>(y) * static_cast<size_t>(width);
@@ -129,20 +133,11 @@ void CPuzzle::ExtractPiece(CPiece& piece)
         uint8_t* target = piece.pixels.get() +
                           (static_cast<size_t>(py - piece.y) * static_cast<size_t>(piece.sourceWidth) +
                            static_cast<size_t>(left - piece.x)) * 3;
-        // Copied run by run: a row of a piece is mostly one or two runs.
-        const int32_t count = right - left;
-        int32_t i = 0;
-        while (i < count) {
-            if (owner[i] != id) {
-                ++i;
-                continue;
-            }
-            int32_t end = i + 1;
-            while (end < count && owner[end] == id)
-                ++end;
-            std::memcpy(target + static_cast<size_t>(i) * 3, source + static_cast<size_t>(i) * 3,
-                        static_cast<size_t>(end - i) * 3);
-            i = end;
+        for (int32_t i = 0; i < right - left; ++i) {
+            const uint8_t keep = owner[i] == id ? 0xFF : 0;
+            target[i * 3 + 0] = source[i * 3 + 0] & keep;
+            target[i * 3 + 1] = source[i * 3 + 1] & keep;
+            target[i * 3 + 2] = source[i * 3 + 2] & keep;
         }
     }
 }
