@@ -112,7 +112,7 @@ void CPuzzle::CutPicture()
     // is left out rather than read past its end.
     const BitmapDescription& bitmap = image.bitmap;
     if (bitmap.bmBits && bitmap.bmWidth == width && bitmap.bmHeight == height &&
-        static_cast<size_t>(bitmap.bmWidthBytes) >= rowBytes) {
+        bitmap.bmWidthBytes > 0 && static_cast<size_t>(bitmap.bmWidthBytes) >= rowBytes) {
         for (int32_t i = 0; i < height; ++i)
             std::memcpy(picturePixels.get() + static_cast<size_t>(height - 1 - i) * rowBytes,
                         bitmap.bmBits + static_cast<size_t>(i) * static_cast<size_t>(bitmap.bmWidthBytes),

@@ -60,6 +60,19 @@ TEST(Cut, PictureCopyIsUprightAndNeverTransparent)
         }
 }
 
+// A section of another size than the picture is not read at all, so nothing is read past its
+// end; the copy then stays plain 8,8,8 and the map is cut as usual.
+TEST(Cut, SectionOfAnotherSizeIsNotCopied)
+{
+    CPuzzle puzzle;
+    PrepareCut(puzzle, 160, 120, 4, 3, 1);
+    FillSyntheticPicture(puzzle.image, 80, 60);
+    puzzle.CutPicture();
+    for (size_t i = 0; i < PixelCount() * 3; ++i)
+        ASSERT_EQ(puzzle.picturePixels[i], 8) << i;
+    EXPECT_TRUE(MapIsValid(puzzle));
+}
+
 // Every map value names a piece of the grid, and the top-left corner region belongs to piece 0.
 TEST(Cut, MapHoldsOnlyValidPieceIds)
 {
