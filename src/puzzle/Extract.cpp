@@ -1,13 +1,12 @@
 // Piece extraction: each piece's box and own pixels from the cut map, and its neighbour vectors.
 #include <algorithm>
-#include <cstring>
+#include <vector>
 
 #include "puzzle/Puzzle.h"
 
 namespace {
 
 constexpr int32_t kSparePixels = 2;
-
 constexpr int32_t kBlock = 16;
 
 // True when one of count map values equals id. Blocks of a fixed size let the compiler test
@@ -72,20 +71,28 @@ void CPuzzle::ExtractPiece(CPiece& piece)
     const int32_t centreY = static_cast<int32_t>((row + 0.5) * cellHeight);
     const int32_t reachX = static_cast<int32_t>(cellWidth) + kSparePixels;
     const int32_t reachY = static_cast<int32_t>(cellHeight) + kSparePixels;
+    const int32_t top = std::max(centreY - reachY, 0);
+    const int32_t lowest = std::min(centreY + reachY, height - 1);
+    const int32_t left = std::max(centreX - reachX, 0);
+    // Scanning past the window only ever finds more of the piece's own pixels, so the window is
+    // widened to whole blocks while the picture allows.
+    const int32_t span = centreX + reachX - left + 1;
+    const int32_t right = std::min(left + (span + kBlock - 1) / kBlock * kBlock, width) - 1;
+
+    // The first and the last owned column of each window row (last < first: none); only pixels
+    // between them are copied below.
+    struct RowSpan {
+        int32_t first;
+        int32_t last;
+    };
+    std::vector<RowSpan> spans;
     const uint16_t id = static_cast<uint16_t>(piece.id);
     int32_t minX = width;
     int32_t minY = height;
     int32_t maxX = -1;
     int32_t maxY = -1;
-    if (map && picturePixels && piece.id >= 0 && piece.id <= 0xFFFF) {
-        const int32_t top = std::max(centreY - reachY, 0);
-        const int32_t lowest = std::min(centreY + reachY, height - 1);
-        const int32_t left = std::max(centreX - reachX, 0);
-        // Scanning past the window only ever finds more of the piece's own pixels, so the
-        // window is widened to whole blocks while the picture allows.
-        const int32_t span = centreX + reachX - left + 1;
-        const int32_t right = std::min(left + (span + kBlock - 1) / kBlock * kBlock, width) - 1;
-        // Only the first and the last match of a row can widen the box.
+    if (map && picturePixels && piece.id >= 0 && piece.id <= 0xFFFF && top <= lowest && left <= right) {
+        spans.assign(static_cast<size_t>(lowest - top + 1), RowSpan{0, -1});
         for (int32_t y = top; y <= lowest; ++y) {
             const uint16_t* line = map + static_cast<size_t>(y) * static_cast<size_t>(width);
             if (!RowHolds(line + left, right - left + 1, id))
@@ -96,6 +103,7 @@ void CPuzzle::ExtractPiece(CPiece& piece)
             int32_t last = right;
             while (line[last] != id)
                 --last;
+            spans[static_cast<size_t>(y - top)] = {first, last};
             minX = std::min(minX, first);
             maxX = std::max(maxX, last);
             minY = std::min(minY, y);
@@ -121,19 +129,18 @@ void CPuzzle::ExtractPiece(CPiece& piece)
     if (!owned)
         return;
 
-    // The buffer starts transparent; only box pixels inside the picture can be owned.
-    const int32_t top = std::max(piece.y, 0);
-    const int32_t lowest = std::min(piece.y + piece.sourceHeight, height);
-    const int32_t left = std::max(piece.x, 0);
-    const int32_t right = std::min(piece.x + piece.sourceWidth, width);
-    for (int32_t py = top; py < lowest; ++py) {
-        const size_t first = static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(left);
+    // The buffer starts transparent; within each row's span, pixels of other pieces are masked.
+    for (int32_t y = minY; y <= maxY; ++y) {
+        const RowSpan& row = spans[static_cast<size_t>(y - top)];
+        if (row.last < row.first)
+            continue;
+        const size_t first = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(row.first);
         const uint16_t* owner = map + first;
         const uint8_t* source = picturePixels.get() + first * 3;
         uint8_t* target = piece.pixels.get() +
-                          (static_cast<size_t>(py - piece.y) * static_cast<size_t>(piece.sourceWidth) +
-                           static_cast<size_t>(left - piece.x)) * 3;
-        for (int32_t i = 0; i < right - left; ++i) {
+                          (static_cast<size_t>(y - piece.y) * static_cast<size_t>(piece.sourceWidth) +
+                           static_cast<size_t>(row.first - piece.x)) * 3;
+        for (int32_t i = 0; i <= row.last - row.first; ++i) {
             const uint8_t keep = owner[i] == id ? 0xFF : 0;
             target[i * 3 + 0] = source[i * 3 + 0] & keep;
             target[i * 3 + 1] = source[i * 3 + 1] & keep;
