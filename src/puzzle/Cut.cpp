@@ -64,12 +64,29 @@ double KnobEdgeB(double t, double h, double l)
 
 // Knobs keep a quarter cell clear of the picture edge only when cells are larger than four
 // pixels; on the smallest cells a knob's last row or column would fall just outside, so every
-// knob pixel is clipped to the picture.
-void PutOwner(uint16_t* map, int32_t x, int32_t y, PieceId owner)
+// knob stroke is clipped to the picture.
+
+// Writes owner into column x from row top to row bottom, both included.
+void PutColumnStroke(uint16_t* map, int32_t x, int32_t top, int32_t bottom, PieceId owner)
 {
-    if (x >= 0 && x < g_pictureWidth && y >= 0 && y < g_pictureHeight)
-        map[static_cast<size_t>(y) * static_cast<size_t>(g_pictureWidth) + static_cast<size_t>(x)] =
-            static_cast<uint16_t>(owner);
+    const int32_t first = std::max(top, 0);
+    const int32_t last = std::min(bottom, g_pictureHeight - 1);
+    if (x < 0 || x >= g_pictureWidth || first > last)
+        return;
+    const size_t stride = static_cast<size_t>(g_pictureWidth);
+    uint16_t* pixel = map + static_cast<size_t>(first) * stride + static_cast<size_t>(x);
+    for (int32_t y = first; y <= last; ++y, pixel += stride)
+        *pixel = static_cast<uint16_t>(owner);
+}
+
+// Writes owner into row y from column left to column right, both included.
+void PutRowStroke(uint16_t* map, int32_t y, int32_t left, int32_t right, PieceId owner)
+{
+    if (y < 0 || y >= g_pictureHeight)
+        return;
+    uint16_t* line = map + static_cast<size_t>(y) * static_cast<size_t>(g_pictureWidth);
+    for (int32_t x = std::max(left, 0); x <= std::min(right, g_pictureWidth - 1); ++x)
+        line[x] = static_cast<uint16_t>(owner);
 }
 
 // 0,0,0 marks transparency in piece images, so no picture channel may stay below 8. Blocks of
@@ -202,8 +219,7 @@ void CPuzzle::StampHorizontalKnob(double x, double y, int32_t direction, PieceId
         int32_t offset = direction * static_cast<int32_t>(cellWidth * KnobAxis(t));
         int32_t a = static_cast<int32_t>(cellHeight * KnobEdgeA(t, h, l));
         int32_t b = static_cast<int32_t>(cellHeight * KnobEdgeB(t, h, l));
-        for (int32_t k = b; k <= a; ++k)
-            PutOwner(pieceMap.get(), rootX + offset, rootY + k, owner);
+        PutColumnStroke(pieceMap.get(), rootX + offset, rootY + b, rootY + a, owner);
         t = t + step;
     } while (t <= 1);
 }
@@ -223,8 +239,7 @@ void CPuzzle::StampVerticalKnob(double x, double y, int32_t direction, PieceId o
         int32_t offset = direction * static_cast<int32_t>(cellHeight * KnobAxis(t));
         int32_t a = static_cast<int32_t>(cellWidth * KnobEdgeA(t, h, l));
         int32_t b = static_cast<int32_t>(cellWidth * KnobEdgeB(t, h, l));
-        for (int32_t k = b; k <= a; ++k)
-            PutOwner(pieceMap.get(), rootX + k, rootY + offset, owner);
+        PutRowStroke(pieceMap.get(), rootY + offset, rootX + b, rootX + a, owner);
         t = t + step;
     } while (t <= 1);
 }
