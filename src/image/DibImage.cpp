@@ -293,11 +293,15 @@ CDibSection* CDibImage::Scale(int32_t width, int32_t height)
     // lies at j x step, and step would divide by zero.
     double stepX = width > 1 ? static_cast<double>(sourceWidth - 1) / (width - 1) : 0.0;
     double stepY = height > 1 ? static_cast<double>(sourceHeight - 1) / (height - 1) : 0.0;
+    // Every output column samples the same source columns in every row: place them once.
+    std::vector<SamplePosition> columns(static_cast<size_t>(width));
+    for (int32_t j = 0; j < width; ++j)
+        columns[j] = PlaceSample(j * stepX, sourceWidth);
     for (int32_t i = 0; i < height; ++i) {
         uint8_t* row = scaled.get() + i * stride;
-        double y = i * stepY;
+        SamplePosition place = PlaceSample(i * stepY, sourceHeight);
         for (int32_t j = 0; j < width; ++j)
-            SampleBilinear(j * stepX, y, row + 3 * j);
+            SampleBilinear(columns[j], place, row + 3 * j);
     }
     bits = std::move(scaled);
     WriteInt32(info + kWidthField, width);
@@ -305,27 +309,27 @@ CDibSection* CDibImage::Scale(int32_t width, int32_t height)
     return CreateSection();
 }
 
-void CDibImage::SampleBilinear(double x, double y, uint8_t* pixel) const
+CDibImage::SamplePosition CDibImage::PlaceSample(double coordinate, int32_t size)
 {
-    int32_t width = bitmap.bmWidth;
-    int32_t height = bitmap.bmHeight;
-    if (x >= width - 1)
-        x = width - 1.0001;
-    if (y >= height - 1)
-        y = height - 1.0001;
+    // Samples on the last column or row blend 0.9999 of it with 0.0001 of the one before.
+    if (coordinate >= size - 1)
+        coordinate = size - 1.0001;
     // A source one pixel wide or high has no neighbour to blend with: its only column or row is
-    // taken whole, and the neighbour below is clamped to it.
-    x = std::max(x, 0.0);
-    y = std::max(y, 0.0);
-    int32_t ix = static_cast<int32_t>(x);
-    int32_t iy = static_cast<int32_t>(y);
-    double fx = x - ix;
-    double fy = y - iy;
-    int32_t nextX = std::min(ix + 1, width - 1);
-    int32_t nextY = std::min(iy + 1, height - 1);
-    uint64_t stride = Stride24(width);
-    const uint8_t* top = bits.get() + iy * stride;
-    const uint8_t* bottom = bits.get() + nextY * stride;
+    // taken whole, and the neighbour is clamped to it.
+    coordinate = std::max(coordinate, 0.0);
+    int32_t index = static_cast<int32_t>(coordinate);
+    return {index, std::min(index + 1, size - 1), coordinate - index};
+}
+
+void CDibImage::SampleBilinear(const SamplePosition& column, const SamplePosition& row, uint8_t* pixel) const
+{
+    uint64_t stride = Stride24(bitmap.bmWidth);
+    const uint8_t* top = bits.get() + row.index * stride;
+    const uint8_t* bottom = bits.get() + row.next * stride;
+    int32_t ix = column.index;
+    int32_t nextX = column.next;
+    double fx = column.fraction;
+    double fy = row.fraction;
     for (int c = 0; c < 3; ++c) {
         double v = top[3 * ix + c] * (1 - fx) * (1 - fy) + top[3 * nextX + c] * fx * (1 - fy) +
                    bottom[3 * ix + c] * (1 - fx) * fy + bottom[3 * nextX + c] * fx * fy;

@@ -69,7 +69,14 @@ private:
     void Discard();
     bool ExpandTo24();
     CDibSection* CreateSection();
-    void SampleBilinear(double x, double y, uint8_t* pixel) const;
+    // Where a sample at a real coordinate falls: the pixel, its neighbour and the weight between.
+    struct SamplePosition {
+        int32_t index;
+        int32_t next;
+        double fraction;
+    };
+    static SamplePosition PlaceSample(double coordinate, int32_t size);
+    void SampleBilinear(const SamplePosition& column, const SamplePosition& row, uint8_t* pixel) const;
 };
 
 // Non-zero when the image browser should list the file.

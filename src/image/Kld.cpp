@@ -1,12 +1,17 @@
-// Reading cipher files: the header, the keystream, and the cipher branch of picture loading.
+// Cipher files: the header, the keystream, writing and restoring, and the cipher branch of
+// picture loading.
 #include "image/Kld.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "image/DibImage.h"
 #include "platform/Files.h"
+#include "puzzle/Random.h"
 
 namespace {
+
+const uint8_t kKldMagic[4] = {'K', 'L', 'D', 'F'};
 
 int32_t ReadInt32(const uint8_t* bytes)
 {
@@ -14,11 +19,38 @@ int32_t ReadInt32(const uint8_t* bytes)
                                 static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
 }
 
+void WriteInt32(uint8_t* bytes, int32_t value)
+{
+    uint32_t bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
+// The file name after the last '/' or '\', with A-Z lowered; other bytes (those of multi-byte
+// characters included) are kept as they are.
+std::string StoredNameOf(const std::string& path)
+{
+    size_t separator = path.find_last_of("/\\");
+    std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
+// A stored name must fit the header with its NUL, and on restoring it must name a file inside the
+// program's directory: it comes from the file, not from the player.
+bool IsUsableName(const std::string& name)
+{
+    return !name.empty() && name.size() < kKldNameSize && name.find_first_of("/\\") == std::string::npos &&
+           name != "." && name != "..";
+}
+
 }  // namespace
 
 bool KldReadHeader(const uint8_t* file, size_t size, KldHeader& header)
 {
-    if (size < kKldHeaderSize || file[0] != 'K' || file[1] != 'L' || file[2] != 'D' || file[3] != 'F')
+    if (size < kKldHeaderSize || !std::equal(kKldMagic, kKldMagic + 4, file))
         return false;
     header.version = ReadInt32(file + 4);
     if (header.version != kKldVersion)
@@ -51,9 +83,53 @@ CDibSection* CDibImage::LoadCipherFile(const char* path)
     uint32_t state = KLD_SEED;
     uint8_t* payload = file.data() + kKldHeaderSize;
     size_t length = file.size() - kKldHeaderSize;
-    if (length > 0x7FFFFFFF)
+    if (length > static_cast<size_t>(INT32_MAX))  // the plug-in interface counts in 32 bits
         return nullptr;
     KldScramble(payload, length, state);
-    fromCipher = true;
-    return LoadFromMemory(header.sourceName.c_str(), payload, static_cast<int32_t>(length));
+    // Only a decoded picture counts as a cipher picture: a failed load leaves the object empty.
+    CDibSection* picture = LoadFromMemory(header.sourceName.c_str(), payload, static_cast<int32_t>(length));
+    fromCipher = picture != nullptr;
+    return picture;
+}
+
+KldWriteResult KldWrite(const std::string& sourcePath, const std::string& targetPath, int32_t columns,
+                        int32_t rows)
+{
+    std::string name = StoredNameOf(sourcePath);
+    if (!IsUsableName(name))
+        return KldWriteResult::NameUnusable;
+    std::vector<uint8_t> source;
+    if (!ReadWholeFile(sourcePath, source))
+        return KldWriteResult::SourceUnreadable;
+
+    std::vector<uint8_t> file(kKldHeaderSize, 0);
+    std::copy(kKldMagic, kKldMagic + 4, file.begin());
+    WriteInt32(file.data() + 4, kKldVersion);
+    WriteInt32(file.data() + 8, columns);
+    WriteInt32(file.data() + 12, rows);
+    std::copy(name.begin(), name.end(), file.begin() + 16);
+    file.insert(file.end(), source.begin(), source.end());
+
+    SetStream(KLD_SEED, 0);
+    KldScramble(file.data() + kKldHeaderSize, source.size(), g_randomStreams[0]);
+    if (!WriteFileReplacing(targetPath, file.data(), file.size()))
+        return KldWriteResult::TargetUnwritable;
+    return KldWriteResult::Written;
+}
+
+std::string KldRestoreSource(const std::string& kldPath)
+{
+    std::vector<uint8_t> file;
+    KldHeader header;
+    if (!ReadWholeFile(kldPath, file) || !KldReadHeader(file.data(), file.size(), header) ||
+        !IsUsableName(header.sourceName))
+        return {};
+    std::string output = ProgramDirectory() + header.sourceName;
+    uint8_t* payload = file.data() + kKldHeaderSize;
+    size_t length = file.size() - kKldHeaderSize;
+    SetStream(KLD_SEED, 0);
+    KldScramble(payload, length, g_randomStreams[0]);
+    if (!WriteFileReplacing(output, payload, length))
+        return {};
+    return output;
 }

@@ -28,3 +28,22 @@ bool KldReadHeader(const uint8_t* file, size_t size, KldHeader& header);
 // Enciphering and deciphering are the same call. state starts at KLD_SEED and is left at the
 // last value drawn.
 void KldScramble(uint8_t* bytes, size_t count, uint32_t& state);
+
+enum class KldWriteResult {
+    Written,
+    SourceUnreadable,
+    TargetUnwritable,
+    NameUnusable,  // the source's file name does not fit the header with its NUL
+};
+
+// The converter's run command: wraps the source file, enciphered, behind a header holding the
+// grid and the source's lower-cased file name. The target is replaced only once it is complete.
+// Runs on the user-interface thread: it uses random stream 0.
+KldWriteResult KldWrite(const std::string& sourcePath, const std::string& targetPath, int32_t columns,
+                        int32_t rows);
+
+// Called when a cipher puzzle is completed: writes the deciphered picture into the program's
+// directory under its stored name, replacing a file of that name. Returns the path written, or
+// empty when the file is no cipher file, its stored name could leave that directory, or the
+// write failed (an existing file is then untouched). Uses random stream 0.
+std::string KldRestoreSource(const std::string& kldPath);

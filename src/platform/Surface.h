@@ -19,6 +19,16 @@ struct PixelFormat {
     uint32_t blueMask;
 };
 
+// The one pixel format of every surface, the display's.
+constexpr PixelFormat kDisplayFormat = {32, 0xFF0000, 0xFF00, 0xFF};
+
+// What a read lock reports: the pixels, row after row, pitch pixels apart, and their format.
+struct SurfaceLock {
+    const uint32_t* pixels;
+    int32_t pitch;
+    PixelFormat format;
+};
+
 class CSurface {
 public:
     CSurface(int32_t width, int32_t height);
@@ -34,8 +44,29 @@ public:
     uint32_t* Pixels() { return pixels.get(); }
     const uint32_t* Pixels() const { return pixels.get(); }
 
+    // Sets every pixel to a raw pixel value.
+    void Fill(uint32_t value);
+    // Pixels of source equal to this value are skipped by keyed copies from this surface.
+    void SetColourKey(uint32_t key);
+    // Copies sourceRect of source to destination at 1:1, clipped to both surfaces; with keyed,
+    // source pixels equal to the source's colour key are skipped. False, and nothing copied, for
+    // rectangles of different or negative sizes, a keyed copy from a surface without a key, or a
+    // copy of a surface onto itself.
+    bool Copy(const SurfaceRect& destination, const CSurface& source, const SurfaceRect& sourceRect,
+              bool keyed);
+    // Reports the pixels for reading; false when the surface cannot be locked.
+    bool Lock(SurfaceLock& lock) const;
+    // Converts 24-bit rows (blue, green, red; top line first, 3 x rowWidth bytes each, no gaps)
+    // into the top-left corner, as much as fits. A non-zero pixel stays non-zero.
+    bool Upload(const uint8_t* rows, int32_t rowWidth, int32_t rowCount);
+
 private:
     int32_t width;
     int32_t height;
     std::unique_ptr<uint32_t[]> pixels;
+    uint32_t colourKey = 0;
+    bool hasColourKey = false;
 };
+
+// Makes every following Lock fail until called with false; for tests.
+void FailSurfaceLocks(bool fail);

@@ -139,6 +139,7 @@ public:
     // Drawing.
     void DrawBoard(CSurface* target);
     void SnapshotBoard();
+    void ComputeBoardColour();
 
     // The piece with the given id, or null; the same answer as FindPiece(&sentinel, id), without
     // walking the list. Valid between ExtractPieces and the next Start.

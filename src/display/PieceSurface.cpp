@@ -1,0 +1,138 @@
+// A piece's surface: its pixels turned by its rotation, shaded as a bevel and uploaded with the
+// colour key 0; and the clipped, keyed copy of a piece onto the board.
+#include <cstring>
+#include <new>
+
+#include "display/Display.h"
+#include "puzzle/Puzzle.h"
+#include "puzzle/Settings.h"
+
+namespace {
+
+// Copies the source pixels to their turned places: rotation 1 is a quarter turn clockwise on the
+// screen, so the source's top edge becomes the right edge.
+void Rotate(const uint8_t* source, int32_t sourceWidth, int32_t sourceHeight, int32_t rotation,
+            uint8_t* target)
+{
+    size_t count = static_cast<size_t>(sourceWidth) * static_cast<size_t>(sourceHeight);
+    if (rotation == 0) {
+        std::memcpy(target, source, count * 3);
+        return;
+    }
+    if (rotation == 2) {
+        // Half a turn reverses the order of all pixels.
+        for (size_t i = 0; i < count; ++i)
+            std::memcpy(target + (count - 1 - i) * 3, source + i * 3, 3);
+        return;
+    }
+    if (rotation != 1 && rotation != 3)
+        return;
+    // The turned piece is sourceHeight wide; a source row becomes one of its columns.
+    size_t targetWidth = static_cast<size_t>(sourceHeight);
+    for (int32_t sy = 0; sy < sourceHeight; ++sy) {
+        const uint8_t* from = source + static_cast<size_t>(sy) * sourceWidth * 3;
+        for (int32_t sx = 0; sx < sourceWidth; ++sx, from += 3) {
+            size_t x = rotation == 1 ? static_cast<size_t>(sourceHeight - 1 - sy) : static_cast<size_t>(sy);
+            size_t y = rotation == 1 ? static_cast<size_t>(sx) : static_cast<size_t>(sourceWidth - 1 - sx);
+            std::memcpy(target + (y * targetWidth + x) * 3, from, 3);
+        }
+    }
+}
+
+void Brighten(uint8_t* pixel, int amount)
+{
+    for (int i = 0; i < 3; ++i)
+        pixel[i] = pixel[i] < 256 - amount ? static_cast<uint8_t>(pixel[i] + amount) : 255;
+}
+
+// Never darker than 8 at the floor, and never 0 at all, so the outline stays opaque.
+void Darken(uint8_t* pixel, int amount, int threshold)
+{
+    for (int i = 0; i < 3; ++i)
+        pixel[i] = pixel[i] > threshold ? static_cast<uint8_t>(pixel[i] - amount) : 8;
+}
+
+// Lightens the top and left edges and darkens the bottom and right ones, judged by the diagonal
+// neighbours; the thick look adds a second ring two pixels in. The outer two rows and columns
+// are left as they are.
+void Bevel(uint8_t* pixels, int32_t width, int32_t height, bool thick)
+{
+    size_t row = static_cast<size_t>(width) * 3;
+    for (int32_t y = 2; y <= height - 3; ++y) {
+        uint8_t* pixel = pixels + y * row + 2 * 3;
+        for (int32_t x = 2; x <= width - 3; ++x, pixel += 3) {
+            if (pixel[0] == 0)
+                continue;
+            bool upLeftOpaque = pixel[-static_cast<ptrdiff_t>(row) - 3] != 0;
+            bool downRightOpaque = pixel[row + 3] != 0;
+            if (!upLeftOpaque && downRightOpaque) {
+                Brighten(pixel, 128);
+            } else if (upLeftOpaque && !downRightOpaque) {
+                Darken(pixel, 122, 127);
+            } else if (upLeftOpaque && downRightOpaque && thick) {
+                bool upLeft2Opaque = pixel[-2 * static_cast<ptrdiff_t>(row) - 6] != 0;
+                bool downRight2Opaque = pixel[2 * row + 6] != 0;
+                if (!upLeft2Opaque && downRight2Opaque)
+                    Brighten(pixel, 64);
+                else if (upLeft2Opaque && !downRight2Opaque)
+                    Darken(pixel, 58, 63);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void CPiece::BuildSurface()
+{
+    if (!pixels || sourceWidth <= 0 || sourceHeight <= 0)
+        return;
+    delete surface;
+    surface = nullptr;
+
+    bool turned = rotation == 1 || rotation == 3;
+    width = turned ? sourceHeight : sourceWidth;
+    height = turned ? sourceWidth : sourceHeight;
+    if (!rotated) {
+        // Zeroed, so that a rotation outside 0..3, which leaves it as it was, shows nothing stale.
+        rotated.reset(new (std::nothrow) uint8_t[static_cast<size_t>(width) * height * 3]());
+        if (!rotated)
+            return;
+    }
+    Rotate(pixels.get(), sourceWidth, sourceHeight, rotation, rotated.get());
+    Bevel(rotated.get(), width, height, g_settings.pieceMode != 0);
+
+    // A piece whose surface cannot be made stays without one and is skipped by every blit.
+    surface = g_display.CreateOffscreenSurface(width, height);
+    if (!surface)
+        return;
+    surface->Upload(rotated.get(), width, height);
+    surface->SetColourKey(0);
+}
+
+void CPiece::Blit(CSurface* target)
+{
+    if (!surface || !target)
+        return;
+    SurfaceRect destination = {x, y, x + width, y + height};
+    SurfaceRect source = {0, 0, width, height};
+    // Clip to the board one side at a time, moving the same side of the source along.
+    if (destination.left < 0) {
+        source.left -= destination.left;
+        destination.left = 0;
+    }
+    if (destination.right > g_display.width) {
+        source.right -= destination.right - g_display.width;
+        destination.right = g_display.width;
+    }
+    if (destination.top < 0) {
+        source.top -= destination.top;
+        destination.top = 0;
+    }
+    if (destination.bottom > g_display.height) {
+        source.bottom -= destination.bottom - g_display.height;
+        destination.bottom = g_display.height;
+    }
+    // A piece wholly outside the board leaves an inverted rectangle, which copies nothing.
+    target->Copy(destination, *surface, source, true);
+}

@@ -1,0 +1,157 @@
+// Software surfaces: memory blocks of 32-bit XRGB pixels, rows top line first without gaps.
+#include "platform/Surface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+bool g_failLocks = false;
+
+// Copies up to this size (a large piece) have their lines asked for in advance.
+constexpr int64_t kPrefetchedPixels = 64 * 64;
+
+// Copies the pixels of a row that differ from the key. Four at a time, every load before any
+// store and a select rather than a branch, so that the compiler turns each block into vector code.
+void CopyKeyedRow(uint32_t* to, const uint32_t* from, int32_t count, uint32_t key)
+{
+    int32_t x = 0;
+    for (; x + 4 <= count; x += 4) {
+        uint32_t source[4];
+        uint32_t target[4];
+        for (int i = 0; i < 4; ++i) {
+            source[i] = from[x + i];
+            target[i] = to[x + i];
+        }
+        for (int i = 0; i < 4; ++i)
+            to[x + i] = source[i] != key ? source[i] : target[i];
+    }
+    for (; x < count; ++x)
+        to[x] = from[x] != key ? from[x] : to[x];
+}
+}  // namespace
+
+CSurface::CSurface(int32_t width, int32_t height) : width(0), height(0)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    // Cleared, so that a surface nobody has drawn into yet shows black rather than stale memory.
+    pixels.reset(new (std::nothrow) uint32_t[static_cast<size_t>(width) * static_cast<size_t>(height)]());
+    // A surface without memory is empty, so nothing can address pixels it does not have.
+    if (pixels) {
+        this->width = width;
+        this->height = height;
+    }
+}
+
+CSurface* CSurface::Create(int32_t width, int32_t height)
+{
+    CSurface* surface = new (std::nothrow) CSurface(width, height);
+    if (surface && !surface->pixels) {
+        delete surface;
+        return nullptr;
+    }
+    return surface;
+}
+
+void CSurface::Fill(uint32_t value)
+{
+    std::fill_n(pixels.get(), static_cast<size_t>(width) * static_cast<size_t>(height), value);
+}
+
+void CSurface::SetColourKey(uint32_t key)
+{
+    colourKey = key;
+    hasColourKey = true;
+}
+
+bool CSurface::Copy(const SurfaceRect& destination, const CSurface& source, const SurfaceRect& sourceRect,
+                    bool keyed)
+{
+    // 64-bit arithmetic, so that no rectangle can overflow it.
+    int64_t copyWidth = int64_t{destination.right} - destination.left;
+    int64_t copyHeight = int64_t{destination.bottom} - destination.top;
+    if (copyWidth != int64_t{sourceRect.right} - sourceRect.left ||
+        copyHeight != int64_t{sourceRect.bottom} - sourceRect.top)
+        return false;
+    if (copyWidth < 0 || copyHeight < 0 || &source == this || (keyed && !source.hasColourKey))
+        return false;
+
+    // Clip both rectangles together, so that they keep the same size, to both surfaces.
+    int64_t destinationX = destination.left;
+    int64_t destinationY = destination.top;
+    int64_t sourceX = sourceRect.left;
+    int64_t sourceY = sourceRect.top;
+    int64_t cut = std::max({int64_t{0}, -destinationX, -sourceX});
+    destinationX += cut;
+    sourceX += cut;
+    copyWidth -= cut;
+    cut = std::max({int64_t{0}, -destinationY, -sourceY});
+    destinationY += cut;
+    sourceY += cut;
+    copyHeight -= cut;
+    copyWidth = std::min({copyWidth, width - destinationX, source.width - sourceX});
+    copyHeight = std::min({copyHeight, height - destinationY, source.height - sourceY});
+    if (copyWidth <= 0 || copyHeight <= 0)
+        return true;
+
+    const uint32_t* from = source.pixels.get() + sourceY * source.width + sourceX;
+    uint32_t* to = pixels.get() + destinationY * width + destinationX;
+    // Both now fit inside a surface, so 32 bits hold them.
+    int32_t rowLength = static_cast<int32_t>(copyWidth);
+    // The rows of a piece-sized copy lie far apart in a large target, and small sources lie
+    // anywhere in memory; asking for all of their lines first lets the cache misses overlap
+    // instead of coming one row at a time. Large copies stream well on their own, and prefetching
+    // all of them would only evict their first lines before use.
+    if (copyHeight * rowLength <= kPrefetchedPixels) {
+        for (int64_t row = 0; row < copyHeight; ++row) {
+            for (int32_t x = 0; x < rowLength; x += 16) {
+                __builtin_prefetch(from + row * source.width + x);
+                __builtin_prefetch(to + row * width + x, 1);
+            }
+            __builtin_prefetch(from + row * source.width + rowLength - 1);
+            __builtin_prefetch(to + row * width + rowLength - 1, 1);
+        }
+    }
+    for (int64_t row = 0; row < copyHeight; ++row) {
+        if (keyed)
+            CopyKeyedRow(to, from, rowLength, source.colourKey);
+        else
+            std::memcpy(to, from, static_cast<size_t>(rowLength) * sizeof(uint32_t));
+        from += source.width;
+        to += width;
+    }
+    return true;
+}
+
+bool CSurface::Lock(SurfaceLock& lock) const
+{
+    if (g_failLocks)
+        return false;
+    lock.pixels = pixels.get();
+    lock.pitch = width;
+    lock.format = kDisplayFormat;
+    return true;
+}
+
+bool CSurface::Upload(const uint8_t* rows, int32_t rowWidth, int32_t rowCount)
+{
+    if (!rows || rowWidth <= 0 || rowCount <= 0)
+        return false;
+    int32_t copyWidth = std::min(rowWidth, width);
+    int32_t copyHeight = std::min(rowCount, height);
+    for (int32_t y = 0; y < copyHeight; ++y) {
+        const uint8_t* from = rows + static_cast<size_t>(y) * rowWidth * 3;
+        uint32_t* to = pixels.get() + static_cast<size_t>(y) * width;
+        // Each channel keeps all eight bits, so a pixel is zero here only when it was 0,0,0.
+        for (int32_t x = 0; x < copyWidth; ++x, from += 3)
+            to[x] = static_cast<uint32_t>(from[0]) | static_cast<uint32_t>(from[1]) << 8 |
+                    static_cast<uint32_t>(from[2]) << 16;
+    }
+    return true;
+}
+
+void FailSurfaceLocks(bool fail)
+{
+    g_failLocks = fail;
+}
