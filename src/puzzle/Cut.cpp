@@ -22,8 +22,8 @@ struct Wave {
     double phase;
 };
 
-// count is the number of cells along the line's direction of travel, length the picture side
-// the line runs across.
+// count cells share the picture side of the given length along which the lines are spaced
+// (columns and width for column lines, rows and height for row lines).
 Wave DrawWave(int32_t count, int32_t length)
 {
     double d = RandomBelow(0.03, 1);
