@@ -164,6 +164,54 @@ TEST(Scatter, FollowsTheSeed)
     EXPECT_NE(lay(777u), lay(778u));
 }
 
+// A real cut of an 800 x 600 picture into 16 x 12 pieces (50-pixel cells) scatters into the right
+// half of a 1000 x 700 board with built surfaces, and the same seed lays out and stacks the same
+// way again.
+TEST(Scatter, CutPuzzleIsRepeatable)
+{
+    UseBoard(1000, 700);
+    auto build = [](CPuzzle& puzzle, uint32_t seed) {
+        g_pictureWidth = 800;
+        g_pictureHeight = 600;
+        puzzle.columns = 16;
+        puzzle.rows = 12;
+        puzzle.seed = seed;
+        puzzle.pieceMap = std::make_unique<uint16_t[]>(800 * 600);
+        puzzle.picturePixels = std::make_unique<uint8_t[]>(800 * 600 * 3);
+        SetStream(seed, 0);
+        puzzle.CutPicture();
+        puzzle.BuildPieces();
+    };
+    auto layout = [](CPuzzle& puzzle) {
+        puzzle.KeepInsideBoard();
+        puzzle.ShuffleDepth();
+        std::vector<int32_t> values;
+        for (CPiece* piece = puzzle.sentinel.next; piece; piece = piece->next)
+            values.insert(values.end(), {piece->id, piece->x, piece->y, piece->rotation, piece->width});
+        return values;
+    };
+
+    CPuzzle first;
+    build(first, 4242u);
+    ASSERT_EQ(first.cellWidth, 50.0);
+    int32_t count = 0;
+    for (CPiece* piece = first.sentinel.next; piece; piece = piece->next, ++count) {
+        EXPECT_GE(piece->x, 450);
+        EXPECT_LT(piece->x, 950);
+        EXPECT_GE(piece->y, 0);
+        EXPECT_LT(piece->y, 650);
+        EXPECT_NE(piece->surface, nullptr);
+        EXPECT_EQ(piece->width, piece->rotation % 2 ? piece->sourceHeight : piece->sourceWidth);
+    }
+    EXPECT_EQ(count, 16 * 12);
+    std::vector<int32_t> firstLayout = layout(first);
+    ExpectWellFormed(first);
+
+    CPuzzle second;
+    build(second, 4242u);
+    EXPECT_EQ(layout(second), firstLayout);
+}
+
 // The fast restack gives exactly the plain list walk's order and draws, for small and the largest
 // grids, and leaves a well-formed list.
 TEST(ShuffleDepth, EqualsTheListWalk)
