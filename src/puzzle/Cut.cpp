@@ -1,0 +1,245 @@
+// The cut map: the upright picture copy, the wavy cut lines and the knobs across them.
+#include "puzzle/Cut.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "puzzle/Puzzle.h"
+#include "puzzle/Random.h"
+
+// Every real expression below is written in the order of its formula (powers as repeated
+// products, t advanced by repeated addition): a progress file rebuilds the cut from the seed
+// alone, so the same seed, grid and size must give the same map bit for bit.
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// The shape of one cut line, drawn from stream 1; the knob pass draws the same values again.
+struct Wave {
+    double frequency;
+    double phase;
+};
+
+// count cells share the picture side of the given length along which the lines are spaced
+// (columns and width for column lines, rows and height for row lines).
+Wave DrawWave(int32_t count, int32_t length)
+{
+    double d = RandomBelow(0.03, 1);
+    double phase = RandomBelow(kTwoPi, 1);
+    return {(d + 0.04) * count * 40 / length, phase};
+}
+
+double Sine(const Wave& wave, int32_t position)
+{
+    return std::sin(position * wave.frequency + wave.phase);
+}
+
+// Where line j crosses a picture row (column), given the line's sine there.
+int32_t LinePosition(int32_t j, double sine, double cellSize)
+{
+    return static_cast<int32_t>((j + sine / 6) * cellSize + 0.5);
+}
+
+// The knob's axis, from +0.15 cell behind the line to -0.3 cell at the tip.
+double KnobAxis(double t)
+{
+    double u = 1 - t;
+    return -0.3 * t * t * t - 0.4 * t * t * u + 0.15 * u * u * u;
+}
+
+// The two edges of the knob across its axis; h is the head size, l the lean.
+double KnobEdgeA(double t, double h, double l)
+{
+    double u = 1 - t;
+    return 0.25 * u * u * u + (-0.35 - h / 3) * t * u * u + (1 + h - l) * t * t * u - l * t * t * t;
+}
+
+double KnobEdgeB(double t, double h, double l)
+{
+    double u = 1 - t;
+    return -0.25 * u * u * u + (0.35 + h / 3) * t * u * u + (-1 - h - l) * t * t * u - l * t * t * t;
+}
+
+// Knobs keep a quarter cell clear of the picture edge only when cells are larger than four
+// pixels; on the smallest cells a knob's last row or column would fall just outside, so every
+// knob stroke is clipped to the picture.
+
+// Writes owner into column x from row top to row bottom, both included.
+void PutColumnStroke(uint16_t* map, int32_t x, int32_t top, int32_t bottom, PieceId owner)
+{
+    const int32_t first = std::max(top, 0);
+    const int32_t last = std::min(bottom, g_pictureHeight - 1);
+    if (x < 0 || x >= g_pictureWidth || first > last)
+        return;
+    const size_t stride = static_cast<size_t>(g_pictureWidth);
+    uint16_t* pixel = map + static_cast<size_t>(first) * stride + static_cast<size_t>(x);
+    for (int32_t y = first; y <= last; ++y, pixel += stride)
+        *pixel = static_cast<uint16_t>(owner);
+}
+
+// Writes owner into row y from column left to column right, both included.
+void PutRowStroke(uint16_t* map, int32_t y, int32_t left, int32_t right, PieceId owner)
+{
+    if (y < 0 || y >= g_pictureHeight)
+        return;
+    uint16_t* line = map + static_cast<size_t>(y) * static_cast<size_t>(g_pictureWidth);
+    for (int32_t x = std::max(left, 0); x <= std::min(right, g_pictureWidth - 1); ++x)
+        line[x] = static_cast<uint16_t>(owner);
+}
+
+// 0,0,0 marks transparency in piece images, so no picture channel may stay below 8. Blocks of
+// a fixed size let the compiler use vector instructions.
+void RaiseToEight(uint8_t* bytes, size_t count)
+{
+    constexpr size_t kBlock = 32;
+    size_t i = 0;
+    for (; i + kBlock <= count; i += kBlock)
+        for (size_t k = 0; k < kBlock; ++k)
+            bytes[i + k] = std::max<uint8_t>(bytes[i + k], 8);
+    for (; i < count; ++i)
+        bytes[i] = std::max<uint8_t>(bytes[i], 8);
+}
+
+}  // namespace
+
+int32_t KnobDirection(double sine)
+{
+    return sine > 0 ? +1 : -1;
+}
+
+void CPuzzle::CutPicture()
+{
+    const int32_t width = g_pictureWidth;
+    const int32_t height = g_pictureHeight;
+    // A grid must fit a PieceId and give every cell at least one pixel; the latter keeps every
+    // line and knob root at least one pixel inside the picture, so the owner reads below stay
+    // in range. The program only cuts grids from its own table, which meet both.
+    if (!pieceMap || !picturePixels || columns < 1 || rows < 1 || columns > 256 || rows > 128 ||
+        width < columns || height < rows)
+        return;
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    uint16_t* map = pieceMap.get();
+    auto at = [map, width](int32_t x, int32_t y) -> uint16_t& {
+        return map[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    };
+
+    // The section is stored bottom line first; the copy is upright. A section of another size
+    // is left out rather than read past its end.
+    const BitmapDescription& bitmap = image.bitmap;
+    if (bitmap.bmBits && bitmap.bmWidth == width && bitmap.bmHeight == height &&
+        bitmap.bmWidthBytes > 0 && static_cast<size_t>(bitmap.bmWidthBytes) >= rowBytes) {
+        for (int32_t i = 0; i < height; ++i)
+            std::memcpy(picturePixels.get() + static_cast<size_t>(height - 1 - i) * rowBytes,
+                        bitmap.bmBits + static_cast<size_t>(i) * static_cast<size_t>(bitmap.bmWidthBytes),
+                        rowBytes);
+    }
+
+    SetStream(seed, 1);
+    cellWidth = static_cast<double>(width) / columns;
+    cellHeight = static_cast<double>(height) / rows;
+
+    RaiseToEight(picturePixels.get(), rowBytes * static_cast<size_t>(height));
+
+    // Each line paints its column number from itself to beyond the next line, which then
+    // paints over the rest; so every pixel ends with the column of the region it lies in.
+    const int32_t columnReach = static_cast<int32_t>(cellWidth * 4 / 3);
+    for (int32_t j = 1; j < columns; ++j) {
+        Wave wave = DrawWave(columns, width);
+        for (int32_t y = 0; y < height; ++y) {
+            int32_t x0 = LinePosition(j, Sine(wave, y), cellWidth);
+            int32_t last = std::min(x0 + columnReach, width - 1);
+            for (int32_t x = std::max(x0, 0); x <= last; ++x)
+                at(x, y) = static_cast<uint16_t>(j);
+        }
+    }
+
+    // Rows the same way, into the high byte.
+    const int32_t rowReach = static_cast<int32_t>(cellHeight * 4 / 3);
+    for (int32_t j = 1; j < rows; ++j) {
+        Wave wave = DrawWave(rows, height);
+        for (int32_t x = 0; x < width; ++x) {
+            int32_t y0 = LinePosition(j, Sine(wave, x), cellHeight);
+            int32_t last = std::min(y0 + rowReach, height - 1);
+            for (int32_t y = std::max(y0, 0); y <= last; ++y)
+                at(x, y) = static_cast<uint16_t>((j << 8) | (at(x, y) & 0xFF));
+        }
+    }
+
+    // Stream 1 replays the lines; stream 0 shapes the knobs, and the scatter continues it.
+    SetStream(seed, 0);
+    SetStream(seed, 1);
+
+    // One knob per cell side, at the first pixel row past the middle of each cell row; the line
+    // is only evaluated there. A line lies within a sixth of a cell of its boundary and a cell is
+    // at least one pixel wide, so 1 <= x < width here.
+    for (int32_t j = 1; j < columns; ++j) {
+        Wave wave = DrawWave(columns, width);
+        double next = 0.5 * cellHeight;
+        for (int32_t y = 0; y < height; ++y) {
+            if (y > next) {
+                double sine = Sine(wave, y);
+                int32_t x = LinePosition(j, sine, cellWidth);
+                int32_t direction = KnobDirection(sine);
+                PieceId owner = direction > 0 ? at(x, y) : at(x - 1, y);
+                StampHorizontalKnob(x, y, direction, owner, cellWidth, cellHeight);
+                next = next + cellHeight;
+            }
+        }
+    }
+    for (int32_t j = 1; j < rows; ++j) {
+        Wave wave = DrawWave(rows, height);
+        double next = 0.5 * cellWidth;
+        for (int32_t x = 0; x < width; ++x) {
+            if (x > next) {
+                double sine = Sine(wave, x);
+                int32_t y = LinePosition(j, sine, cellHeight);
+                int32_t direction = KnobDirection(sine);
+                PieceId owner = direction > 0 ? at(x, y) : at(x, y - 1);
+                StampVerticalKnob(x, y, direction, owner, cellWidth, cellHeight);
+                next = next + cellWidth;
+            }
+        }
+    }
+}
+
+void CPuzzle::StampHorizontalKnob(double x, double y, int32_t direction, PieceId owner,
+                                  double cellWidth, double cellHeight)
+{
+    double h = RandomBelow(0.3, 0);
+    double l = RandomAround(0.12, 0);
+    double step = 2.0 * columns / g_pictureWidth;
+    if (!pieceMap || !(step > 0))
+        return;
+    int32_t rootX = static_cast<int32_t>(x);
+    int32_t rootY = static_cast<int32_t>(y);
+    double t = 0;
+    do {
+        int32_t offset = direction * static_cast<int32_t>(cellWidth * KnobAxis(t));
+        int32_t a = static_cast<int32_t>(cellHeight * KnobEdgeA(t, h, l));
+        int32_t b = static_cast<int32_t>(cellHeight * KnobEdgeB(t, h, l));
+        PutColumnStroke(pieceMap.get(), rootX + offset, rootY + b, rootY + a, owner);
+        t = t + step;
+    } while (t <= 1);
+}
+
+void CPuzzle::StampVerticalKnob(double x, double y, int32_t direction, PieceId owner,
+                                double cellWidth, double cellHeight)
+{
+    double h = RandomBelow(0.3, 0);
+    double l = RandomAround(0.12, 0);
+    double step = 1.5 * rows / g_pictureHeight;
+    if (!pieceMap || !(step > 0))
+        return;
+    int32_t rootX = static_cast<int32_t>(x);
+    int32_t rootY = static_cast<int32_t>(y);
+    double t = 0;
+    do {
+        int32_t offset = direction * static_cast<int32_t>(cellHeight * KnobAxis(t));
+        int32_t a = static_cast<int32_t>(cellWidth * KnobEdgeA(t, h, l));
+        int32_t b = static_cast<int32_t>(cellWidth * KnobEdgeB(t, h, l));
+        PutRowStroke(pieceMap.get(), rootY + offset, rootX + b, rootX + a, owner);
+        t = t + step;
+    } while (t <= 1);
+}

@@ -1,0 +1,169 @@
+// The cut map and the picture copy: determinism, validity, knob counts and knob owners.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "TestPicture.h"
+#include "puzzle/Cut.h"
+#include "puzzle/Random.h"
+
+namespace {
+
+size_t PixelCount()
+{
+    return static_cast<size_t>(g_pictureWidth) * g_pictureHeight;
+}
+
+}  // namespace
+
+// Two cuts of the same seed, grid and size agree bit for bit, and match the cut pinned here, so
+// a build that cuts differently (and would misplace every saved game) fails.
+TEST(Cut, SameSeedGivesTheSamePinnedCut)
+{
+    CPuzzle first;
+    PrepareCut(first, 640, 480, 12, 9, 0x5EED1234u);
+    first.CutPicture();
+    CPuzzle second;
+    PrepareCut(second, 640, 480, 12, 9, 0x5EED1234u);
+    second.CutPicture();
+
+    EXPECT_EQ(std::memcmp(first.pieceMap.get(), second.pieceMap.get(), PixelCount() * 2), 0);
+    EXPECT_EQ(std::memcmp(first.picturePixels.get(), second.picturePixels.get(), PixelCount() * 3), 0);
+    EXPECT_EQ(first.cellWidth, 640.0 / 12);
+    EXPECT_EQ(first.cellHeight, 480.0 / 9);
+    EXPECT_EQ(HashCut(first), 0x6c52b03b1c582f4full);
+}
+
+// The copy is upright, and every channel below 8 is raised to 8 (0,0,0 becomes 8,8,8 and
+// 5,200,7 becomes 8,200,8), so no picture pixel reads as transparent.
+TEST(Cut, PictureCopyIsUprightAndNeverTransparent)
+{
+    CPuzzle puzzle;
+    PrepareCut(puzzle, 160, 120, 4, 3, 1);
+    puzzle.CutPicture();
+    const uint8_t* pixels = puzzle.picturePixels.get();
+    EXPECT_EQ(pixels[0], 8);
+    EXPECT_EQ(pixels[1], 8);
+    EXPECT_EQ(pixels[2], 8);
+    EXPECT_EQ(pixels[3], 8);
+    EXPECT_EQ(pixels[4], 200);
+    EXPECT_EQ(pixels[5], 8);
+    for (int32_t y = 0; y < 120; ++y)
+        for (int32_t x = 0; x < 160; ++x) {
+            uint8_t expected[3];
+            SyntheticColour(x, y, expected);
+            for (int i = 0; i < 3; ++i)
+                ASSERT_EQ(pixels[(y * 160 + x) * 3 + i], std::max<uint8_t>(expected[i], 8))
+                    << x << "," << y;
+        }
+}
+
+// A section of another size than the picture is not read at all, so nothing is read past its
+// end; the copy then stays plain 8,8,8 and the map is cut as usual.
+TEST(Cut, SectionOfAnotherSizeIsNotCopied)
+{
+    CPuzzle puzzle;
+    PrepareCut(puzzle, 160, 120, 4, 3, 1);
+    FillSyntheticPicture(puzzle.image, 80, 60);
+    puzzle.CutPicture();
+    for (size_t i = 0; i < PixelCount() * 3; ++i)
+        ASSERT_EQ(puzzle.picturePixels[i], 8) << i;
+    EXPECT_TRUE(MapIsValid(puzzle));
+}
+
+// Every map value names a piece of the grid, and the top-left corner region belongs to piece 0.
+TEST(Cut, MapHoldsOnlyValidPieceIds)
+{
+    CPuzzle puzzle;
+    PrepareCut(puzzle, 800, 600, 20, 15, 0xCAFEu);
+    puzzle.CutPicture();
+    for (size_t i = 0; i < PixelCount(); ++i) {
+        ASSERT_LT(puzzle.pieceMap[i] & 0xFF, 20) << i;
+        ASSERT_LT(puzzle.pieceMap[i] >> 8, 15) << i;
+    }
+    // Lines stay within a sixth of a cell of their boundary and knobs reach 0.3 cell past them.
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 20; ++x)
+            ASSERT_EQ(puzzle.pieceMap[y * 800 + x], 0) << x << "," << y;
+    EXPECT_TRUE(MapGuardIntact(puzzle));
+}
+
+// The cut stamps R x (C - 1) + C x (R - 1) knobs with two stream-0 draws each, and draws two
+// values per line twice from stream 1, so the scatter continues from a known state.
+TEST(Cut, KnobsAndLinesDrawAKnownNumberOfValues)
+{
+    struct Case {
+        int32_t width, height, columns, rows;
+    };
+    const Case cases[] = {
+        {160, 120, 4, 3}, {640, 480, 12, 9}, {480, 640, 9, 12}, {1600, 1200, 80, 60}, {512, 384, 80, 60},
+    };
+    for (const Case& c : cases) {
+        CPuzzle puzzle;
+        PrepareCut(puzzle, c.width, c.height, c.columns, c.rows, 987654321u);
+        puzzle.CutPicture();
+        const int32_t knobs = c.rows * (c.columns - 1) + c.columns * (c.rows - 1);
+        EXPECT_EQ(g_randomStreams[0], AdvanceState(987654321u, 2 * knobs)) << c.width << "x" << c.height;
+        EXPECT_EQ(g_randomStreams[1], AdvanceState(987654321u, 2 * (c.columns - 1 + c.rows - 1)))
+            << c.width << "x" << c.height;
+    }
+}
+
+// A line point whose sine is exactly zero does not bulge right (down), so its knob belongs to
+// the left (upper) piece; only a positive sine hands it to the right (lower) piece.
+TEST(Cut, KnobOnAZeroSineBelongsToTheLeftOrUpperPiece)
+{
+    EXPECT_EQ(KnobDirection(0.0), -1);
+    EXPECT_EQ(KnobDirection(-0.0), -1);
+    EXPECT_EQ(KnobDirection(-0.5), -1);
+    EXPECT_EQ(KnobDirection(std::numeric_limits<double>::denorm_min()), +1);
+    EXPECT_EQ(KnobDirection(1.0), +1);
+}
+
+// A knob of the left (upper) piece, direction -1, reaches 0.3 cell into the right (lower) one
+// and 0.15 cell back; direction +1 mirrors it; each stamp draws twice from stream 0; a knob at
+// the picture's edge is clipped to the picture.
+TEST(Cut, KnobsPointAwayFromTheirOwner)
+{
+    struct Case {
+        bool horizontal;
+        int32_t direction;
+    };
+    const Case cases[] = {{true, -1}, {true, +1}, {false, -1}, {false, +1}};
+    for (const Case& c : cases) {
+        CPuzzle puzzle;
+        PrepareCut(puzzle, 200, 200, 2, 2, 0);
+        SetStream(42, 0);
+        if (c.horizontal)
+            puzzle.StampHorizontalKnob(100, 100, c.direction, 7, 100.0, 100.0);
+        else
+            puzzle.StampVerticalKnob(100, 100, c.direction, 7, 100.0, 100.0);
+        EXPECT_EQ(g_randomStreams[0], AdvanceState(42, 2));
+        int32_t lowAlong = 1000, highAlong = -1000, lowAcross = 1000, highAcross = -1000;
+        for (int32_t y = 0; y < 200; ++y)
+            for (int32_t x = 0; x < 200; ++x)
+                if (puzzle.pieceMap[y * 200 + x] == 7) {
+                    // Positive towards the piece the knob reaches into.
+                    int32_t along = ((c.horizontal ? x : y) - 100) * -c.direction;
+                    int32_t across = (c.horizontal ? y : x) - 100;
+                    lowAlong = std::min(lowAlong, along);
+                    highAlong = std::max(highAlong, along);
+                    lowAcross = std::min(lowAcross, across);
+                    highAcross = std::max(highAcross, across);
+                }
+        EXPECT_GE(lowAlong, -15);
+        EXPECT_LE(lowAlong, -10);
+        EXPECT_GE(highAlong, 25);
+        EXPECT_LE(highAlong, 30);
+        EXPECT_GE(lowAcross, -25);
+        EXPECT_LE(highAcross, 25);
+
+        if (c.horizontal)
+            puzzle.StampHorizontalKnob(199, 199, c.direction, 7, 100.0, 100.0);
+        else
+            puzzle.StampVerticalKnob(199, 199, c.direction, 7, 100.0, 100.0);
+        EXPECT_TRUE(MapGuardIntact(puzzle));
+    }
+}
