@@ -81,8 +81,9 @@ public:
     uint32_t mark = 0;
     int32_t depth = 0;
     // Place in the board list counted from the top (1 for the top piece), 0 while dragged.
-    // Numbered when a drag begins and whenever the board list is restacked; the snap search
-    // compares it to tell which neighbour a walk down the board list would meet first.
+    // Numbered when a drag begins and again when the stack is restacked during one; read only
+    // while a group is dragged, by the snap search (which neighbour a walk down the board list
+    // would meet first) and the drop (which neighbours lie on the board).
     uint32_t stackPlace = 0;
     CPiece* prev = nullptr;
     CPiece* next = nullptr;
@@ -153,7 +154,7 @@ public:
     // The piece with the given id, or null; the same answer as FindPiece(&sentinel, id), without
     // walking the list. Valid between ExtractPieces and the next Start.
     CPiece* PieceById(PieceId id) const;
-    // Rebuilds that index from the board list, for pieces put together without ExtractPieces.
+    // Rebuilds that index from the board and drag lists, for pieces put together by hand.
     void IndexPieces();
 
     CSurface* snapshot = nullptr;  // owned
