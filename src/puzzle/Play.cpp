@@ -101,8 +101,14 @@ void CPuzzle::UpdateDrag()
 
 void CPuzzle::RestoreUnderGroup()
 {
-    if (!snapshot || !g_display.backBuffer)
+    if (!g_display.backBuffer)
         return;
+    // Without a snapshot (it could not be made) the board under the group is drawn anew: slower,
+    // but the group leaves no trail.
+    if (!snapshot) {
+        DrawBoard(nullptr);
+        return;
+    }
     SurfaceRect area = {groupBounds.left + dragGroup->x, groupBounds.top + dragGroup->y,
                         groupBounds.right + dragGroup->x, groupBounds.bottom + dragGroup->y};
     if (area.left < 0)
@@ -246,7 +252,8 @@ bool CPuzzle::PickUp(int32_t x, int32_t y)
     dragGroup = grabbed;
 
     GatherGroup(*grabbed);
-    DrawBoard(snapshot);
+    if (snapshot)  // a null target would mean the back buffer
+        DrawBoard(snapshot);
     ComputeGroupBounds();
     ComposeGroup();
     dragging = 1;

@@ -6,7 +6,9 @@
 
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "puzzle/Grids.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/Shell.h"
 
 const char* const kProgressOpenFailed = "ドキュメントのオープンに失敗しました。";
 
@@ -52,25 +54,6 @@ uint32_t GetU32(const uint8_t* bytes)
 {
     return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
-// The grids the new-puzzle dialog offers: 4k x 3k, or 3k x 4k for upright pictures.
-bool IsOfferedGrid(int32_t columns, int32_t rows)
-{
-    for (int32_t k = 1; k <= 20; ++k)
-        if ((columns == 4 * k && rows == 3 * k) || (columns == 3 * k && rows == 4 * k))
-            return true;
-    return false;
-}
-
-// The 14 picture sizes the new-puzzle dialog offers.
-bool IsOfferedPictureSize(int32_t width, int32_t height)
-{
-    for (int32_t offered : {160, 320, 640, 800, 1024, 1280, 1600})
-        if ((width == offered && height == offered * 3 / 4) ||
-            (width == offered * 3 / 4 && height == offered))
-            return true;
-    return false;
 }
 
 bool ReadProgressFile(const uint8_t* bytes, size_t size, ProgressFile& file)
@@ -198,26 +181,22 @@ const char* LoadProgress(const uint8_t* bytes, size_t size, DocumentFields& docu
     if (resolved.empty())
         return kProgressOpenFailed;
 
-    uint32_t previousSeed = g_puzzle.seed;
+    // The picture is loaded before anything changes, so a picture that no longer decodes leaves
+    // the puzzle on the board as it was.
     int32_t previousWidth = g_pictureWidth;
     int32_t previousHeight = g_pictureHeight;
-    g_puzzle.seed = file.seed;
     g_pictureWidth = file.pictureWidth;
     g_pictureHeight = file.pictureHeight;
-    // The stored layout replaces the scatter, so the pieces are placed and built once, from the file.
-    if (!g_puzzle.StartUnplaced(resolved.c_str(), file.columns, file.rows)) {
-        // The old puzzle is gone and no new one was cut: an empty board and a document without a
-        // picture, with the values of before for whatever starts next.
-        g_puzzle.seed = previousSeed;
+    if (!g_puzzle.LoadPicture(resolved.c_str())) {
         g_pictureWidth = previousWidth;
         g_pictureHeight = previousHeight;
-        document.pictureName.clear();
-        document.picturePath.clear();
-        document.completed = 0;
-        g_puzzle.DrawBoard(nullptr);
-        g_puzzle.SnapshotBoard();
         return kProgressOpenFailed;
     }
+    Shell().ShowPreviewPicture(resolved);
+    g_puzzle.seed = file.seed;
+    // The stored layout replaces the scatter, so the pieces are placed and built once, from the file.
+    g_puzzle.CutLoadedPicture(file.columns, file.rows);
+    g_puzzle.ExtractPieces();
 
     std::vector<CPiece*> byDepth(file.records.size() + 1, nullptr);
     size_t index = 0;

@@ -27,9 +27,8 @@ bool StoreProgress(const DocumentFields& document, std::vector<uint8_t>& out);
 // Rebuilds the puzzle from a progress file: header, picture, every piece's position, rotation and
 // stacking place, then the joins, the board and its snapshot. Returns null on success, with the
 // document's picture fields and start time taken from the file and completed cleared. A file that
-// is damaged or whose picture cannot be found is refused with kProgressOpenFailed before anything
-// changes. A picture that is found but cannot be loaded also gives kProgressOpenFailed; the old
-// puzzle is gone by then, so the board is left empty and the document without a picture.
+// is damaged, or whose picture cannot be found or decoded, is refused with kProgressOpenFailed
+// before anything changes.
 const char* LoadProgress(const uint8_t* bytes, size_t size, DocumentFields& document);
 
 // The stored path when a file exists there; otherwise the program's directory joined with the

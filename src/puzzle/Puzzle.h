@@ -108,9 +108,13 @@ public:
     // Builds a puzzle from a picture: load and scale, cut, pieces, scatter. False (and an empty
     // board) when the picture cannot be loaded at the size asked for.
     bool Start(const char* path, int32_t columns, int32_t rows);
-    // Start without the scatter: the pieces are cut, extracted and linked, but neither placed, turned
-    // nor given surfaces. For loading a progress file, which does that from its records.
-    bool StartUnplaced(const char* path, int32_t columns, int32_t rows);
+    // The two halves of Start, apart for loading a progress file, which must know that the picture
+    // loads before it replaces the puzzle on the board, and places the pieces from its records.
+    // LoadPicture loads and scales the picture into image, touching nothing else; false unless it
+    // has exactly the current picture size. CutLoadedPicture ends any drag, destroys the pieces and
+    // cuts image for the grid (a grid of 0 leaves the board empty).
+    bool LoadPicture(const char* path);
+    void CutLoadedPicture(int32_t columns, int32_t rows);
 
     // The cut map and the upright picture copy.
     void CutPicture();

@@ -6,14 +6,25 @@
 
 bool CPuzzle::Start(const char* path, int32_t columns, int32_t rows)
 {
-    if (!StartUnplaced(path, columns, rows))
+    Shell().ShowPreviewPicture(path);
+    if (!LoadPicture(path)) {
+        CutLoadedPicture(0, 0);
         return false;
-    ScatterPieces();
+    }
+    CutLoadedPicture(columns, rows);
+    BuildPieces();
     KeepInsideBoard();
     return true;
 }
 
-bool CPuzzle::StartUnplaced(const char* path, int32_t columns, int32_t rows)
+bool CPuzzle::LoadPicture(const char* path)
+{
+    // Never cut a picture of another size than the one the pieces are made for.
+    const CDibSection* section = image.Load(path) ? image.Scale(g_pictureWidth, g_pictureHeight) : nullptr;
+    return section && section->width == g_pictureWidth && section->height == g_pictureHeight;
+}
+
+void CPuzzle::CutLoadedPicture(int32_t columns, int32_t rows)
 {
     // A group still held belongs to the old puzzle: it goes with the rest, without the rules of a
     // drop (no joins, no completion).
@@ -35,22 +46,13 @@ bool CPuzzle::StartUnplaced(const char* path, int32_t columns, int32_t rows)
     pieceIndex.clear();
     this->columns = columns;
     this->rows = rows;
-
-    Shell().ShowPreviewPicture(path);
-    // Never cut a picture of another size than the one the pieces are made for.
-    const CDibSection* section = image.Load(path) ? image.Scale(g_pictureWidth, g_pictureHeight) : nullptr;
-    if (!section || section->width != g_pictureWidth || section->height != g_pictureHeight) {
-        this->columns = 0;
-        this->rows = 0;
+    if (columns == 0 || rows == 0) {
         picturePixels.reset();
         pieceMap.reset();
-        return false;
+        return;
     }
-
     size_t pixelCount = static_cast<size_t>(g_pictureWidth) * static_cast<size_t>(g_pictureHeight);
     picturePixels = std::make_unique<uint8_t[]>(pixelCount * 3);
     pieceMap = std::make_unique<uint16_t[]>(pixelCount);
     CutPicture();
-    ExtractPieces();
-    return true;
 }

@@ -58,7 +58,8 @@ void CPuzzle::TurnGroup()
         piece->y = centreY - piece->height / 2 + shiftY;
     }
 
-    DrawBoard(snapshot);
+    if (snapshot)  // a null target would mean the back buffer
+        DrawBoard(snapshot);
     ComputeGroupBounds();
     ComposeGroup();
 }

@@ -216,24 +216,34 @@ TEST_F(DragTest, CompletionOfAnUnreadableCipherPuzzleNamesNoFile)
     EXPECT_EQ(shell.completions[0].savedPicture, "");
 }
 
-// Each frame erases the group from where it was and draws it where it is now.
+// Each frame erases the group from where it was and draws it where it is now, also on a board
+// whose snapshot could not be made.
 TEST_F(DragTest, FrameRestoresTheBoardUnderTheGroup)
 {
-    AddPiece(0, 100, 100);
-    AddPiece(0x200, 400, 400);
-    SetGrid(4, 3);
-    g_puzzle.DrawBoard(nullptr);
-    g_puzzle.SnapshotBoard();
-    const CSurface& back = *g_display.backBuffer;
-    uint32_t boardPixel = back.Pixels()[50 * 640 + 50];
-    uint32_t piecePixel = back.Pixels()[110 * 640 + 110];
-    ASSERT_NE(boardPixel, piecePixel);
+    for (bool withSnapshot : {true, false}) {
+        SCOPED_TRACE(withSnapshot ? "with snapshot" : "without snapshot");
+        ClearBoard();
+        AddPiece(0, 100, 100);
+        AddPiece(0x200, 400, 400);
+        SetGrid(4, 3);
+        g_puzzle.DrawBoard(nullptr);
+        g_puzzle.SnapshotBoard();
+        if (!withSnapshot) {
+            delete g_puzzle.snapshot;
+            g_puzzle.snapshot = nullptr;
+        }
+        const CSurface& back = *g_display.backBuffer;
+        uint32_t boardPixel = back.Pixels()[50 * 640 + 50];
+        uint32_t piecePixel = back.Pixels()[110 * 640 + 110];
+        ASSERT_NE(boardPixel, piecePixel);
 
-    ASSERT_TRUE(g_puzzle.PickUp(110, 110));
-    DragTo(200, 200);
-    EXPECT_EQ(back.Pixels()[110 * 640 + 110], boardPixel);
-    EXPECT_EQ(back.Pixels()[210 * 640 + 210], piecePixel);
-    g_puzzle.Drop();
+        ASSERT_TRUE(g_puzzle.PickUp(110, 110));
+        EXPECT_EQ(back.Pixels()[110 * 640 + 110], piecePixel);  // the group stays until it moves
+        DragTo(200, 200);
+        EXPECT_EQ(back.Pixels()[110 * 640 + 110], boardPixel);
+        EXPECT_EQ(back.Pixels()[210 * 640 + 210], piecePixel);
+        g_puzzle.Drop();
+    }
 }
 
 // A frame draws the group exactly as blitting its pieces one by one in drag-list order would, with

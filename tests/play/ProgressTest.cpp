@@ -62,9 +62,9 @@ protected:
     void SetUp() override
     {
         PlayTest::SetUp();
-        picturePath = folder.Write("play_picture.bmp", GradientBmp(160, 120));
-        g_pictureWidth = 160;
-        g_pictureHeight = 120;
+        picturePath = folder.Write("play_picture.bmp", GradientBmp(512, 384));
+        g_pictureWidth = 512;
+        g_pictureHeight = 384;
         g_puzzle.seed = 777;
         ASSERT_TRUE(g_puzzle.Start(picturePath.c_str(), 4, 3));
         shell.document.pictureName = "play_picture.bmp";
@@ -190,7 +190,7 @@ TEST_F(ProgressTest, PictureMovedBesideTheProgramIsFound)
     std::string name = "play_moved_picture.bmp";
     std::string besideProgram = ProgramDirectory() + name;
     {
-        std::vector<uint8_t> bytes = GradientBmp(160, 120);
+        std::vector<uint8_t> bytes = GradientBmp(512, 384);
         ASSERT_TRUE(WriteFileReplacing(besideProgram, bytes.data(), bytes.size()));
     }
     EXPECT_EQ(ResolvePicturePath(picturePath), picturePath);
@@ -239,10 +239,11 @@ TEST_F(ProgressTest, DamagedFilesAreRefusedWithNothingChanged)
         {"grid 84 x 63", [&](auto& b) { put32(b, 4, 84), put32(b, 8, 63); }},
         {"grid 0 x 0", [&](auto& b) { put32(b, 4, 0), put32(b, 8, 0); }},
         {"negative grid", [&](auto& b) { put32(b, 4, -4), put32(b, 8, -3); }},
-        {"width 161", [&](auto& b) { put32(b, 20, 161); }},
-        {"height 121", [&](auto& b) { put32(b, 24, 121); }},
-        {"size 160 x 160", [&](auto& b) { put32(b, 24, 160); }},
-        {"negative width", [&](auto& b) { put32(b, 20, -160); }},
+        {"width 513", [&](auto& b) { put32(b, 20, 513); }},
+        {"height 385", [&](auto& b) { put32(b, 24, 385); }},
+        {"size 512 x 512", [&](auto& b) { put32(b, 24, 512); }},
+        {"size 160 x 120", [&](auto& b) { put32(b, 20, 160), put32(b, 24, 120); }},
+        {"negative width", [&](auto& b) { put32(b, 20, -512); }},
         {"path without end", [&](auto& b) { std::fill(&b[kProgressHeaderSize], &b[records], 'a'); }},
         {"empty path", [](auto& b) { b[kProgressHeaderSize] = 0; }},
         {"picture missing", [](auto& b) { b[kProgressHeaderSize + 1] = 'Q'; }},
@@ -261,15 +262,15 @@ TEST_F(ProgressTest, DamagedFilesAreRefusedWithNothingChanged)
         DocumentFields document = shell.document;
         document.completed = 1;
         g_puzzle.seed = 4242;
-        g_pictureWidth = 160;
-        g_pictureHeight = 120;
+        g_pictureWidth = 512;
+        g_pictureHeight = 384;
         const char* failure = LoadProgress(bytes.data(), bytes.size(), document);
         ASSERT_NE(failure, nullptr);
         EXPECT_STREQ(failure, "ドキュメントのオープンに失敗しました。");
         EXPECT_EQ(TakeBoardState(), before);
         EXPECT_EQ(g_puzzle.seed, 4242u);
-        EXPECT_EQ(g_pictureWidth, 160);
-        EXPECT_EQ(g_pictureHeight, 120);
+        EXPECT_EQ(g_pictureWidth, 512);
+        EXPECT_EQ(g_pictureHeight, 384);
         EXPECT_EQ(document.startTime, shell.document.startTime);
         EXPECT_EQ(document.completed, 1u);
         EXPECT_EQ(document.picturePath, shell.document.picturePath);
@@ -278,9 +279,9 @@ TEST_F(ProgressTest, DamagedFilesAreRefusedWithNothingChanged)
 }
 
 // A picture that cannot be loaded is never cut: Start reports it and leaves an empty, consistent
-// board; a progress file naming such a picture leaves an empty board, a document without a
-// picture and the seed and picture size of before.
-TEST_F(ProgressTest, UnloadablePictureLeavesAnEmptyBoard)
+// board; a progress file naming such a picture is refused with the puzzle on the board, the seed,
+// the picture size and the document as they were.
+TEST_F(ProgressTest, UnloadablePictureIsNeverCut)
 {
     std::vector<uint8_t> bytes = Store();
     std::string broken = folder.Write("play_broken.bmp", {'n', 'o', 't', ' ', 'B', 'M', 'P'});
@@ -293,21 +294,21 @@ TEST_F(ProgressTest, UnloadablePictureLeavesAnEmptyBoard)
     EXPECT_FALSE(g_puzzle.PickUp(g_display.width * 3 / 4, g_display.height / 2));
 
     ASSERT_TRUE(g_puzzle.Start(picturePath.c_str(), 4, 3));
+    std::vector<PieceState> before = TakeBoardState();
+    DocumentFields document = shell.document;
     std::fill(bytes.begin() + kProgressHeaderSize, bytes.begin() + kProgressHeaderSize + kPicturePathSize, 0);
     std::memcpy(bytes.data() + kProgressHeaderSize, broken.data(), broken.size());
+    bytes[20] = 0;  // stored as 800 x 600: the size of before must come back too
+    bytes[21] = 0;
     g_puzzle.seed = 4242;
-    EXPECT_STREQ(LoadProgress(bytes.data(), bytes.size(), shell.document),
-                 "ドキュメントのオープンに失敗しました。");
-    EXPECT_EQ(g_puzzle.sentinel.next, nullptr);
-    EXPECT_EQ(g_puzzle.bottom, &g_puzzle.sentinel);
+    EXPECT_STREQ(LoadProgress(bytes.data(), bytes.size(), document), "ドキュメントのオープンに失敗しました。");
+    EXPECT_EQ(TakeBoardState(), before);
     EXPECT_EQ(g_puzzle.seed, 4242u);
-    EXPECT_EQ(g_pictureWidth, 160);
-    EXPECT_EQ(shell.document.pictureName, "");
-    EXPECT_EQ(shell.document.picturePath, "");
-    EXPECT_EQ(shell.document.completed, 0u);
-    std::vector<uint8_t> stored = {1};
-    EXPECT_TRUE(StoreProgress(shell.document, stored));
-    EXPECT_TRUE(stored.empty());
+    EXPECT_EQ(g_pictureWidth, 512);
+    EXPECT_EQ(g_pictureHeight, 384);
+    EXPECT_EQ(document.pictureName, shell.document.pictureName);
+    EXPECT_EQ(document.picturePath, shell.document.picturePath);
+    EXPECT_EQ(document.startTime, shell.document.startTime);
 }
 
 // Starting a new puzzle while a group is held ends the drag: the held pieces go with the old
