@@ -1,7 +1,7 @@
 // The board: stacking order of DrawBoard, the snapshot and the board colour.
 #include <gtest/gtest.h>
 
-#include "FakeWindow.h"
+#include "../support/FakeWindow.h"
 #include "display/Display.h"
 #include "puzzle/Puzzle.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "FakeWindow.h"
+#include "../support/FakeWindow.h"
 #include "display/Display.h"
 
 namespace {

@@ -4,29 +4,14 @@
 #include <set>
 #include <vector>
 
+#include "../support/FakeWindow.h"
 #include "display/Display.h"
-#include "platform/Window.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/Random.h"
 
 namespace {
 
-// A window of a given client size that shows nothing.
-class CFakeWindow : public CWindowTarget {
-public:
-    void ClientSize(int32_t& w, int32_t& h) override
-    {
-        w = width;
-        h = height;
-    }
-    void ClientOrigin(int32_t& x, int32_t& y) override { x = y = 0; }
-    bool Show(const CSurface&) override { return true; }
-
-    int32_t width = 0;
-    int32_t height = 0;
-};
-
-CFakeWindow g_window;
+CFakeWindow g_window{0, 0};
 
 // Brings up the display on a board of the given size.
 void UseBoard(int32_t width, int32_t height)

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/FakeWindow.h"
 #include "display/Display.h"
-#include "platform/Window.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/Settings.h"
 #include "puzzle/Shell.h"
@@ -38,20 +38,6 @@ public:
     std::vector<std::string> previews;
     DocumentFields document;
     std::vector<Completion> completions;
-};
-
-class CFakeWindow : public CWindowTarget {
-public:
-    CFakeWindow(int32_t width, int32_t height) : width(width), height(height) {}
-    void ClientSize(int32_t& w, int32_t& h) override
-    {
-        w = width;
-        h = height;
-    }
-    void ClientOrigin(int32_t& x, int32_t& y) override { x = y = 0; }
-    bool Show(const CSurface&) override { return true; }
-    int32_t width;
-    int32_t height;
 };
 
 // Every test starts from an empty board of 640 x 480 with a fake shell and snapping distance 8.
