@@ -2,8 +2,8 @@
 #include "puzzle/Cut.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "puzzle/Puzzle.h"
 #include "puzzle/Random.h"
@@ -33,7 +33,28 @@ Wave DrawWave(int32_t count, int32_t length)
 
 double Sine(const Wave& wave, int32_t position)
 {
-    return std::sin(position * wave.frequency + wave.phase);
+    return CutSine(position * wave.frequency + wave.phase);
+}
+
+// Minimax polynomials for sine and cosine on [-pi/4, pi/4].
+double SineNearZero(double x)
+{
+    const double z = x * x;
+    const double r = 8.33333333332248946124e-03 +
+                     z * (-1.98412698298579493134e-04 +
+                          z * (2.75573137070700676789e-06 + z * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10)));
+    return x + z * x * (-1.66666666666666324348e-01 + z * r);
+}
+
+double CosineNearZero(double x)
+{
+    const double z = x * x;
+    const double r =
+        z * (4.16666666666666019037e-02 +
+             z * (-1.38888888888741095749e-03 +
+                  z * (2.48015872894767294178e-05 +
+                       z * (-2.75573143513906633035e-07 + z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)))));
+    return 1.0 - (0.5 * z - z * r);
 }
 
 // Where line j crosses a picture row (column), given the line's sine there.
@@ -104,6 +125,28 @@ void RaiseToEight(uint8_t* bytes, size_t count)
 
 }  // namespace
 
+double CutSine(double radians)
+{
+    // Reduce by the nearest multiple of pi/2, with pi/2 split in two so that the reduction stays
+    // exact for the arguments of a cut (below a few thousand).
+    constexpr double kTwoOverPi = 6.36619772367581382433e-01;
+    constexpr double kHalfPiHigh = 1.57079632673412561417e+00;
+    constexpr double kHalfPiLow = 6.07710050650619224932e-11;
+    const double quarter = radians * kTwoOverPi;
+    const double n = static_cast<double>(static_cast<int64_t>(quarter < 0 ? quarter - 0.5 : quarter + 0.5));
+    const double x = (radians - n * kHalfPiHigh) - n * kHalfPiLow;
+    switch (static_cast<int64_t>(n) & 3) {
+    case 0:
+        return SineNearZero(x);
+    case 1:
+        return CosineNearZero(x);
+    case 2:
+        return -SineNearZero(x);
+    default:
+        return -CosineNearZero(x);
+    }
+}
+
 int32_t KnobDirection(double sine)
 {
     return sine > 0 ? +1 : -1;
@@ -155,15 +198,27 @@ void CPuzzle::CutPicture()
         }
     }
 
-    // Rows the same way, into the high byte.
+    // Rows the same way, into the high byte. A line's pixels never overlap each other, so its
+    // band is written row by row (in the map's own order) rather than column by column.
     const int32_t rowReach = static_cast<int32_t>(cellHeight * 4 / 3);
+    std::vector<int32_t> lineTop(static_cast<size_t>(width));
     for (int32_t j = 1; j < rows; ++j) {
         Wave wave = DrawWave(rows, height);
+        int32_t bandTop = height;
+        int32_t bandBottom = -1;
         for (int32_t x = 0; x < width; ++x) {
-            int32_t y0 = LinePosition(j, Sine(wave, x), cellHeight);
-            int32_t last = std::min(y0 + rowReach, height - 1);
-            for (int32_t y = std::max(y0, 0); y <= last; ++y)
-                at(x, y) = static_cast<uint16_t>((j << 8) | (at(x, y) & 0xFF));
+            lineTop[x] = LinePosition(j, Sine(wave, x), cellHeight);
+            bandTop = std::min(bandTop, lineTop[x]);
+            bandBottom = std::max(bandBottom, lineTop[x] + rowReach);
+        }
+        const uint16_t high = static_cast<uint16_t>(j << 8);
+        for (int32_t y = std::max(bandTop, 0); y <= std::min(bandBottom, height - 1); ++y) {
+            uint16_t* line = map + static_cast<size_t>(y) * static_cast<size_t>(width);
+            for (int32_t x = 0; x < width; ++x) {
+                const uint16_t value = line[x];
+                const bool covered = y >= lineTop[x] && y <= lineTop[x] + rowReach;
+                line[x] = covered ? static_cast<uint16_t>(high | (value & 0xFF)) : value;
+            }
         }
     }
 

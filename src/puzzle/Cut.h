@@ -1,4 +1,4 @@
-// The owner rule of a knob, shared by the cut and its tests.
+// The sine of the cut lines and the owner rule of a knob, shared by the cut and its tests.
 #pragma once
 
 #include <cstdint>
@@ -7,3 +7,10 @@
 // reaches left (up); -1 when it belongs to the left (upper) piece. A line exactly on its boundary
 // counts as not bulging right, so its knob belongs to the left (upper) piece.
 int32_t KnobDirection(double sine);
+
+// The sine of the cut lines, made of additions and multiplications only. The C library picks a
+// sine routine by processor (with or without fused multiply-add), and a last-bit difference moves
+// a line by a pixel; a progress file rebuilds its cut from the seed on whatever machine loads it,
+// so the cut carries its own sine, which gives the same bits everywhere. Within 2 units in the
+// last place of the true sine.
+double CutSine(double radians);

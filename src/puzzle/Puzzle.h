@@ -127,7 +127,8 @@ public:
     void BuildPieces();
     // The first two steps of BuildPieces: creation with extraction, and the neighbour vectors.
     void ExtractPieces();
-    void ExtractPiece(CPiece& piece);
+    // Sets the piece's box around the pixels it owns (bounds found by ExtractPieces) and copies them.
+    void ExtractPiece(CPiece& piece, const Rect& owned);
     // The last step of BuildPieces: positions, rotations and surfaces from stream 0.
     void ScatterPieces();
     void ShuffleDepth();

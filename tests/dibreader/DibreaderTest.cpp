@@ -231,9 +231,8 @@ TEST_F(DibreaderTest, FileInputReadsAtAnOffset)
 {
     ScratchFolder folder;
     std::vector<uint8_t> bmp = WriteBmp(Paletted(9, 3, 4, true));
-    std::vector<uint8_t> file(37, 0xEE);
-    file.insert(file.end(), bmp.begin(), bmp.end());
-    file.insert(file.end(), 50, 0xEE);
+    std::vector<uint8_t> file(37 + bmp.size() + 50, 0xEE);
+    std::copy(bmp.begin(), bmp.end(), file.begin() + 37);
     std::string path = folder.Write("pack.dat", file);
     Decoded fromFile = DecodeFile(path, 37);
     Decoded fromMemory = DecodeMemory(bmp);
@@ -352,8 +351,8 @@ TEST_F(DibreaderTest, PictureInfoAndPreview)
     EXPECT_EQ(textHandle, 0u);
 
     ScratchFolder folder;
-    std::vector<uint8_t> packed(11, 0);
-    packed.insert(packed.end(), file.begin(), file.end());
+    std::vector<uint8_t> packed(11 + file.size(), 0);
+    std::copy(file.begin(), file.end(), packed.begin() + 11);
     PictureInfo fromFile;
     ASSERT_EQ(getPictureInfo(folder.Write("p.bin", packed).c_str(), 11, 0, &fromFile), SPI_SUCCESS);
     EXPECT_EQ(std::memcmp(&info, &fromFile, sizeof(info)), 0);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -120,6 +121,18 @@ TEST(Cut, KnobOnAZeroSineBelongsToTheLeftOrUpperPiece)
     EXPECT_EQ(KnobDirection(-0.5), -1);
     EXPECT_EQ(KnobDirection(std::numeric_limits<double>::denorm_min()), +1);
     EXPECT_EQ(KnobDirection(1.0), +1);
+}
+
+// The cut's own sine stays within a unit in the last place of the library's over the arguments a
+// cut uses, and is exactly 0 at 0.
+TEST(Cut, CutSineFollowsTheTrueSine)
+{
+    EXPECT_EQ(CutSine(0.0), 0.0);
+    for (double x = -10.0; x < 400.0; x += 0.0123456789) {
+        double expected = std::sin(x);
+        double unit = std::nextafter(std::fabs(expected), 2.0) - std::fabs(expected);
+        ASSERT_LE(std::fabs(CutSine(x) - expected), std::max(unit, 1e-300) * 1.0001) << x;
+    }
 }
 
 // A knob of the left (upper) piece, direction -1, reaches 0.3 cell into the right (lower) one
