@@ -1,6 +1,7 @@
 // Restacking the largest puzzle (80 x 60 pieces): the block sequence against the plain list walk.
 #include <benchmark/benchmark.h>
 
+#include "../tests/support/ShuffleByWalking.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/Random.h"
 
@@ -16,29 +17,6 @@ void MakePieces(CPuzzle& puzzle, int32_t columns, int32_t rows)
             piece->id = row * 256 + column;
             puzzle.bottom = piece;
         }
-}
-
-// The restack as a walk along the list, stepping from the top for every move.
-void ShuffleByWalking(CPuzzle& puzzle)
-{
-    int32_t count = puzzle.columns * puzzle.rows;
-    for (int32_t move = 0; move < 2 * count; ++move) {
-        CPiece* top = puzzle.sentinel.next;
-        puzzle.sentinel.next = top->next;
-        top->next->prev = &puzzle.sentinel;
-        int32_t skip = static_cast<int32_t>(RandomBelow(count - 3, 0));
-        CPiece* after = puzzle.sentinel.next;
-        for (int32_t step = 0; step < skip + 1; ++step)
-            after = after->next;
-        top->prev = after;
-        top->next = after->next;
-        if (after->next)
-            after->next->prev = top;
-        after->next = top;
-    }
-    puzzle.bottom = &puzzle.sentinel;
-    while (puzzle.bottom->next)
-        puzzle.bottom = puzzle.bottom->next;
 }
 
 void ShuffleDepth(benchmark::State& state)

@@ -16,14 +16,21 @@ CPuzzle::CPuzzle()
 CPuzzle::~CPuzzle()
 {
     sentinel.DeleteFollowing();
-    // A group still held when the program ends is outside the board list.
+    DiscardDragGroup();
+    delete snapshot;
+}
+
+void CPuzzle::DiscardDragGroup()
+{
     if (dragGroup) {
         CPiece head;
         head.next = dragGroup;
         dragGroup->prev = &head;
         head.DeleteFollowing();
     }
-    delete snapshot;
+    dragGroup = nullptr;
+    dragging = 0;
+    groupSurface.reset();
 }
 
 CPiece* CPuzzle::PieceById(PieceId id) const

@@ -196,6 +196,8 @@ private:
     // Draws the dragged pieces, in drag-list order, into groupSurface, so that a frame copies the
     // group with one keyed copy instead of one per piece.
     void ComposeGroup();
+    // Destroys the pieces of a group still held (they are outside the board list).
+    void DiscardDragGroup();
 
     // Index from PieceId to piece: row * columns + column.
     std::vector<CPiece*> pieceIndex;

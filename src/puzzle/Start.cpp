@@ -28,19 +28,7 @@ void CPuzzle::CutLoadedPicture(int32_t columns, int32_t rows)
 {
     // A group still held belongs to the old puzzle: it goes with the rest, without the rules of a
     // drop (no joins, no completion).
-    if (dragGroup) {
-        CPiece* last = dragGroup;
-        while (last->next)
-            last = last->next;
-        last->next = sentinel.next;
-        if (sentinel.next)
-            sentinel.next->prev = last;
-        dragGroup->prev = &sentinel;
-        sentinel.next = dragGroup;
-        dragGroup = nullptr;
-        dragging = 0;
-        groupSurface.reset();
-    }
+    DiscardDragGroup();
     sentinel.DeleteFollowing();
     bottom = &sentinel;
     pieceIndex.clear();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../support/FakeWindow.h"
+#include "../support/ShuffleByWalking.h"
 #include "display/Display.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/Random.h"
@@ -51,30 +52,6 @@ std::vector<PieceId> StackOrder(const CPuzzle& puzzle)
     for (const CPiece* piece = puzzle.sentinel.next; piece; piece = piece->next)
         ids.push_back(piece->id);
     return ids;
-}
-
-// The restacking walk done plainly on the list: take the top piece, step from the new top k + 1
-// times, insert after the piece reached.
-void ShuffleByWalking(CPuzzle& puzzle)
-{
-    int32_t count = puzzle.columns * puzzle.rows;
-    for (int32_t move = 0; move < 2 * count; ++move) {
-        CPiece* top = puzzle.sentinel.next;
-        puzzle.sentinel.next = top->next;
-        top->next->prev = &puzzle.sentinel;
-        int32_t skip = static_cast<int32_t>(RandomBelow(count - 3, 0));
-        CPiece* after = puzzle.sentinel.next;
-        for (int32_t step = 0; step < skip + 1; ++step)
-            after = after->next;
-        top->prev = after;
-        top->next = after->next;
-        if (after->next)
-            after->next->prev = top;
-        after->next = top;
-    }
-    puzzle.bottom = &puzzle.sentinel;
-    while (puzzle.bottom->next)
-        puzzle.bottom = puzzle.bottom->next;
 }
 
 // The links both ways are consistent, every piece is there once and bottom is the last node.
