@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "../tests/support/GradientPicture.h"
 #include "puzzle/Puzzle.h"
 
 namespace {
@@ -10,35 +11,12 @@ namespace {
 constexpr int32_t kWidth = 1600;
 constexpr int32_t kHeight = 1200;
 
-// A scaled picture stand-in: a gradient in the section, bottom line first.
-void FillPicture(CDibImage& image)
-{
-    auto section = std::make_unique<CDibSection>();
-    section->width = kWidth;
-    section->height = kHeight;
-    section->stride = kWidth * 3;
-    section->pixels = std::make_unique<uint8_t[]>(static_cast<size_t>(section->stride) * kHeight);
-    for (int32_t y = 0; y < kHeight; ++y)
-        for (int32_t x = 0; x < kWidth; ++x) {
-            uint8_t* pixel = section->pixels.get() + static_cast<size_t>(y) * section->stride + x * 3;
-            pixel[0] = static_cast<uint8_t>(x);
-            pixel[1] = static_cast<uint8_t>(y);
-            pixel[2] = static_cast<uint8_t>(x + y);
-        }
-    image.bitmap.bmWidth = kWidth;
-    image.bitmap.bmHeight = kHeight;
-    image.bitmap.bmWidthBytes = section->stride;
-    image.bitmap.bmBitsPixel = 24;
-    image.bitmap.bmBits = section->pixels.get();
-    image.section = std::move(section);
-}
-
 void CutAndExtract(benchmark::State& state)
 {
     g_pictureWidth = kWidth;
     g_pictureHeight = kHeight;
     CPuzzle puzzle;
-    FillPicture(puzzle.image);
+    FillGradientPicture(puzzle.image, kWidth, kHeight);
     puzzle.columns = static_cast<int32_t>(state.range(0));
     puzzle.rows = static_cast<int32_t>(state.range(1));
     puzzle.seed = 0x12345678u;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../tests/support/GradientPicture.h"
 #include "display/Display.h"
 #include "platform/Surface.h"
 #include "platform/Window.h"
@@ -35,63 +36,28 @@ public:
     std::vector<uint32_t> frame;
 };
 
-// The pieces of an 80 x 60 cut of a 1600 x 1200 picture, 20 x 20 cells: each between 24 x 24 and
-// 34 x 34 pixels, an opaque ellipse in a transparent box, every channel at least 8, turned by a
-// quarter count and scattered over the board.
-struct SyntheticBoard {
+// The pieces of an 80 x 60 cut of a 1600 x 1200 picture, scattered over the board and turned as a
+// new puzzle's are.
+struct LargestBoard {
     CCopyingWindow window;
     CPuzzle puzzle;
 
-    SyntheticBoard()
+    LargestBoard()
     {
         g_display.InitWindowed(&window);
         g_display.SetActive(true);
+        g_pictureWidth = 1600;
+        g_pictureHeight = 1200;
+        FillGradientPicture(puzzle.image, g_pictureWidth, g_pictureHeight);
         puzzle.boardColour = 0x7F00;
-        uint32_t random = 12345;
-        auto next = [&random] {
-            random = random * 1103515245u + 12345u;
-            return random >> 16;
-        };
-        for (int32_t row = 0; row < kRows; ++row)
-            for (int32_t column = 0; column < kColumns; ++column) {
-                CPiece* piece = new CPiece;
-                piece->id = row * 256 + column;
-                piece->sourceWidth = 24 + 2 * static_cast<int32_t>(next() % 6);
-                piece->sourceHeight = 24 + 2 * static_cast<int32_t>(next() % 6);
-                piece->rotation = static_cast<int32_t>(next() % 4);
-                piece->x = static_cast<int32_t>(next() % (kBoardWidth - 34));
-                piece->y = static_cast<int32_t>(next() % (kBoardHeight - 34));
-                FillEllipse(*piece, next());
-                // Linked on top, so the list need not be walked for each new piece.
-                piece->prev = &puzzle.sentinel;
-                piece->next = puzzle.sentinel.next;
-                if (puzzle.sentinel.next)
-                    puzzle.sentinel.next->prev = piece;
-                else
-                    puzzle.bottom = piece;
-                puzzle.sentinel.next = piece;
-            }
-        BuildAll();
-    }
-
-    static void FillEllipse(CPiece& piece, uint32_t colour)
-    {
-        int32_t w = piece.sourceWidth;
-        int32_t h = piece.sourceHeight;
-        piece.pixels.reset(new uint8_t[static_cast<size_t>(w) * h * 3]());
-        double rx = w / 2.0 - 1.0;
-        double ry = h / 2.0 - 1.0;
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) {
-                double dx = (x + 0.5 - w / 2.0) / rx;
-                double dy = (y + 0.5 - h / 2.0) / ry;
-                if (dx * dx + dy * dy > 1.0)
-                    continue;
-                uint8_t* p = piece.pixels.get() + (static_cast<size_t>(y) * w + x) * 3;
-                p[0] = static_cast<uint8_t>(8 + (colour + x) % 240);
-                p[1] = static_cast<uint8_t>(8 + (colour >> 4) % 240);
-                p[2] = static_cast<uint8_t>(8 + (colour + y) % 240);
-            }
+        puzzle.columns = kColumns;
+        puzzle.rows = kRows;
+        puzzle.seed = 0x12345678u;
+        const size_t pixels = static_cast<size_t>(g_pictureWidth) * g_pictureHeight;
+        puzzle.pieceMap = std::make_unique<uint16_t[]>(pixels);
+        puzzle.picturePixels = std::make_unique<uint8_t[]>(pixels * 3);
+        puzzle.CutPicture();
+        puzzle.BuildPieces();
     }
 
     void BuildAll()
@@ -100,18 +66,18 @@ struct SyntheticBoard {
             piece->BuildSurface();
     }
 
-    ~SyntheticBoard() { g_display.ReleaseAll(); }
+    ~LargestBoard() { g_display.ReleaseAll(); }
 };
 
-SyntheticBoard& Board()
+LargestBoard& Board()
 {
-    static SyntheticBoard board;
+    static LargestBoard board;
     return board;
 }
 
 void BM_BuildAllSurfaces(benchmark::State& state)
 {
-    SyntheticBoard& board = Board();
+    LargestBoard& board = Board();
     for (auto _ : state)
         board.BuildAll();
 }
@@ -119,7 +85,7 @@ BENCHMARK(BM_BuildAllSurfaces)->Unit(benchmark::kMillisecond);
 
 void BM_DrawBoard(benchmark::State& state)
 {
-    SyntheticBoard& board = Board();
+    LargestBoard& board = Board();
     for (auto _ : state) {
         board.puzzle.DrawBoard(nullptr);
         benchmark::DoNotOptimize(g_display.backBuffer->Pixels());
@@ -129,7 +95,7 @@ BENCHMARK(BM_DrawBoard)->Unit(benchmark::kMillisecond);
 
 void BM_Present(benchmark::State& state)
 {
-    SyntheticBoard& board = Board();
+    LargestBoard& board = Board();
     board.puzzle.DrawBoard(nullptr);
     for (auto _ : state)
         benchmark::DoNotOptimize(g_display.Present());
