@@ -6,7 +6,8 @@
 
 namespace {
 
-// Widths of the offered picture sizes; heights are three quarters, portrait swaps both.
+// Widths of the offered picture sizes (512 to 1600), and two smaller ones whose tiny cells stress
+// the picture's edges; heights are three quarters, portrait swaps both.
 constexpr int32_t kWidths[] = {160, 320, 512, 640, 800, 1024, 1280, 1440, 1600};
 
 void CheckCut(int32_t width, int32_t height, int32_t columns, int32_t rows)
@@ -23,15 +24,17 @@ void CheckCut(int32_t width, int32_t height, int32_t columns, int32_t rows)
 
 }  // namespace
 
-// All 20 grids on the smallest landscape and portrait pictures, where cells shrink to two
-// pixels and knobs at the edge must be clipped: the map stays valid, nothing is written past
-// it, and the pieces own every pixel once.
+// All 20 grids on the smallest offered picture and on one smaller still, landscape and portrait,
+// where cells shrink to two pixels and knobs at the edge must be clipped: the map stays valid,
+// nothing is written past it, and the pieces own every pixel once.
 TEST(Sweep, EveryGridOnTheSmallestPictures)
 {
-    for (int32_t k = 1; k <= 20; ++k) {
-        CheckCut(160, 120, 4 * k, 3 * k);
-        CheckCut(120, 160, 3 * k, 4 * k);
-    }
+    for (int32_t width : {160, 512})
+        for (int32_t k = 1; k <= 20; ++k) {
+            const int32_t height = width / 4 * 3;
+            CheckCut(width, height, 4 * k, 3 * k);
+            CheckCut(height, width, 3 * k, 4 * k);
+        }
 }
 
 // The smallest, a middle and the largest grid on every picture size, both orientations.
