@@ -117,7 +117,7 @@ CDibSection* CDibImage::LoadViaPlugin(const char* path)
     if (path && ReadFileHead(path, block, sizeof(block)) && std::strchr(path, '.'))
         plugin = g_pluginList.FindForFile(path, block);
     std::vector<uint8_t> file;
-    if (!plugin || !ReadWholeFile(path, file) || file.empty() || file.size() > kMaxPictureBytes) {
+    if (!plugin || !ReadWholeFile(path, file, kMaxPictureBytes) || file.empty()) {
         Discard();
         return nullptr;
     }
@@ -176,7 +176,8 @@ CDibSection* CDibImage::TakeOver(HLOCAL infoHandle, HLOCAL bitsHandle)
     LocalUnlock(infoHandle);
     LocalUnlock(bitsHandle);
     LocalFree(infoHandle);
-    LocalFree(bitsHandle);
+    if (bitsHandle != infoHandle)  // a faulty plug-in must not make the host free a block twice
+        LocalFree(bitsHandle);
     if (!taken || !ExpandTo24()) {
         Discard();
         return nullptr;

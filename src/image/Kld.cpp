@@ -77,14 +77,12 @@ CDibSection* CDibImage::LoadCipherFile(const char* path)
 {
     std::vector<uint8_t> file;
     KldHeader header;
-    if (!ReadWholeFile(path, file) || !KldReadHeader(file.data(), file.size(), header))
+    if (!ReadWholeFile(path, file, kKldLargestFile) || !KldReadHeader(file.data(), file.size(), header))
         return nullptr;
     // A private generator: loads may run on the thumbnail thread, away from the shared streams.
     uint32_t state = KLD_SEED;
     uint8_t* payload = file.data() + kKldHeaderSize;
     size_t length = file.size() - kKldHeaderSize;
-    if (length > static_cast<size_t>(INT32_MAX))  // the plug-in interface counts in 32 bits
-        return nullptr;
     KldScramble(payload, length, state);
     // Only a decoded picture counts as a cipher picture: a failed load leaves the object empty.
     CDibSection* picture = LoadFromMemory(header.sourceName.c_str(), payload, static_cast<int32_t>(length));
@@ -99,7 +97,7 @@ KldWriteResult KldWrite(const std::string& sourcePath, const std::string& target
     if (!IsUsableName(name))
         return KldWriteResult::NameUnusable;
     std::vector<uint8_t> source;
-    if (!ReadWholeFile(sourcePath, source))
+    if (!ReadWholeFile(sourcePath, source, kKldLargestFile - kKldHeaderSize))
         return KldWriteResult::SourceUnreadable;
 
     std::vector<uint8_t> file(kKldHeaderSize, 0);
@@ -121,7 +119,7 @@ std::string KldRestoreSource(const std::string& kldPath)
 {
     std::vector<uint8_t> file;
     KldHeader header;
-    if (!ReadWholeFile(kldPath, file) || !KldReadHeader(file.data(), file.size(), header) ||
+    if (!ReadWholeFile(kldPath, file, kKldLargestFile) || !KldReadHeader(file.data(), file.size(), header) ||
         !IsUsableName(header.sourceName))
         return {};
     std::string output = ProgramDirectory() + header.sourceName;

@@ -9,6 +9,9 @@
 constexpr size_t kKldHeaderSize = 276;
 constexpr size_t kKldNameSize = 260;
 constexpr int32_t kKldVersion = 1;
+// The plug-in interface counts a picture's bytes in 32 bits, so no larger payload can be decoded;
+// larger files are refused before they are read.
+constexpr size_t kKldLargestFile = kKldHeaderSize + 0x7FFFFFFF;
 // The keystream's start value, shared by the writer and every reader.
 constexpr uint32_t KLD_SEED = 0x4B4C4446u;
 

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 std::string ProgramDirectory()
 {
@@ -80,24 +81,56 @@ bool WriteFully(int file, const uint8_t* bytes, size_t size)
     return true;
 }
 
+
+// Opens a regular file for reading; -1 for anything else. Opening does not block on a pipe, and
+// the check is made on what was opened, not on the name.
+int OpenRegularFile(const std::string& path, struct stat& status)
+{
+    int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0)
+        return -1;
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(file);
+        return -1;
+    }
+    return file;
+}
+
+// The process's file creation mask, read once: reading it means setting it, which must not race
+// with files that other threads create later.
+mode_t CreationMask()
+{
+    static const mode_t mask = [] {
+        mode_t current = umask(0);
+        umask(current);
+        return current;
+    }();
+    return mask;
+}
+
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t maximum)
 {
     bytes.clear();
-    int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status;
+    int file = OpenRegularFile(path, status);
     if (file < 0)
         return false;
-    struct stat status;
-    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (static_cast<uint64_t>(status.st_size) > maximum) {
         close(file);
         return false;
     }
-    bytes.resize(static_cast<size_t>(status.st_size));
-    ssize_t count = ReadFully(file, bytes.data(), bytes.size());
+    ssize_t count = -1;
+    try {
+        bytes.resize(static_cast<size_t>(status.st_size));
+        count = ReadFully(file, bytes.data(), bytes.size());
+    } catch (const std::bad_alloc&) {
+        // Memory for a picture that cannot be had is a file that cannot be read.
+    }
     close(file);
     if (count < 0) {
-        bytes.clear();
+        bytes = {};
         return false;
     }
     bytes.resize(static_cast<size_t>(count));  // the file may have shrunk meanwhile
@@ -107,7 +140,8 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
 bool ReadFileHead(const std::string& path, uint8_t* block, size_t size)
 {
     std::memset(block, 0, size);
-    int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status;
+    int file = OpenRegularFile(path, status);
     if (file < 0)
         return false;
     ReadFully(file, block, size);
@@ -126,9 +160,7 @@ bool WriteFileReplacing(const std::string& path, const uint8_t* bytes, size_t si
     bool written = WriteFully(file, bytes, size) && fsync(file) == 0;
     written = close(file) == 0 && written;
     // mkstemp makes the file private; a picture or progress file gets the usual permissions.
-    mode_t mask = umask(0);
-    umask(mask);
-    chmod(name.data(), 0666 & ~mask);
+    chmod(name.data(), 0666 & ~CreationMask());
     if (!written || std::rename(name.data(), path.c_str()) != 0) {
         unlink(name.data());
         return false;

@@ -17,11 +17,12 @@ bool FileExists(const std::string& path);
 // the file system returns them. Empty when the folder cannot be read.
 std::vector<std::string> ListFolder(const std::string& folder, const std::string& suffix);
 
-// Reads the whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+// Reads the whole of a regular file; false when it cannot be opened or read, is not a regular
+// file (a pipe would block), or is larger than maximum bytes (refused before any memory is taken).
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t maximum);
 
-// Reads the first bytes of a file into block, zero beyond the end of a shorter file.
-// False when the file cannot be opened.
+// Reads the first bytes of a regular file into block, zero beyond the end of a shorter file.
+// False when the file cannot be opened or is not a regular file.
 bool ReadFileHead(const std::string& path, uint8_t* block, size_t size);
 
 // Writes the bytes to a temporary file beside the target and renames it over the target only once

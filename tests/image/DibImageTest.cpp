@@ -411,3 +411,18 @@ TEST(DibImageTest, CipherFilesAndFromCipher)
     EXPECT_EQ(IsPictureFile((folder.path + "never-written.kld").c_str()), 1);
     EXPECT_EQ(IsPictureFile(backup.c_str()), 0);
 }
+
+// A faulty plug-in that hands back one block as both results does not make the host free it twice
+// (the sanitizer build catches a double free).
+TEST(DibImageTest, OneBlockGivenAsBothResultsIsFreedOnce)
+{
+    HLOCAL block = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, 1068);
+    auto* header = static_cast<uint8_t*>(LocalLock(block));
+    PutInt32(header, 40);
+    PutInt32(header + 4, 5);
+    PutInt32(header + 8, 2);
+    header[14] = 8;
+    LocalUnlock(block);
+    CDibImage image;
+    image.TakeOver(block, block);
+}

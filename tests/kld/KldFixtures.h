@@ -66,7 +66,7 @@ inline bool WriteBytes(const std::string& path, const std::vector<uint8_t>& byte
 inline std::vector<uint8_t> ReadBytes(const std::string& path)
 {
     std::vector<uint8_t> bytes;
-    ReadWholeFile(path, bytes);
+    ReadWholeFile(path, bytes, SIZE_MAX);
     return bytes;
 }
 

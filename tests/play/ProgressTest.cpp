@@ -345,8 +345,8 @@ TEST_F(ProgressTest, CompletingACipherPuzzleWritesThePicture)
     EXPECT_EQ(shell.completions[0].savedPicture, restored);
     std::vector<uint8_t> original;
     std::vector<uint8_t> written;
-    ASSERT_TRUE(ReadWholeFile(picturePath, original));
-    ASSERT_TRUE(ReadWholeFile(restored, written));
+    ASSERT_TRUE(ReadWholeFile(picturePath, original, SIZE_MAX));
+    ASSERT_TRUE(ReadWholeFile(restored, written, SIZE_MAX));
     EXPECT_EQ(written, original);
     std::remove(restored.c_str());
 }
