@@ -110,6 +110,27 @@ void PutRowStroke(uint16_t* map, int32_t y, int32_t left, int32_t right, PieceId
         line[x] = static_cast<uint16_t>(owner);
 }
 
+// The shape both knob stamps draw: h (head size) and l (lean) from stream 0, then t swept from 0
+// by step while t <= 1, each stroke handed to put as its offset along the knob's axis and its two
+// edges across it (a stroke with b > a is empty). alongCell and acrossCell are the cell sides
+// along and across the axis.
+template <typename Put>
+void SweepKnob(double step, int32_t direction, double alongCell, double acrossCell, Put put)
+{
+    double h = RandomBelow(0.3, 0);
+    double l = RandomAround(0.12, 0);
+    if (!(step > 0))
+        return;
+    double t = 0;
+    do {
+        int32_t offset = direction * static_cast<int32_t>(alongCell * KnobAxis(t));
+        int32_t a = static_cast<int32_t>(acrossCell * KnobEdgeA(t, h, l));
+        int32_t b = static_cast<int32_t>(acrossCell * KnobEdgeB(t, h, l));
+        put(offset, a, b);
+        t = t + step;
+    } while (t <= 1);
+}
+
 // 0,0,0 marks transparency in piece images, so no picture channel may stay below 8. Blocks of
 // a fixed size let the compiler use vector instructions.
 void RaiseToEight(uint8_t* bytes, size_t count)
@@ -262,39 +283,25 @@ void CPuzzle::CutPicture()
 void CPuzzle::StampHorizontalKnob(double x, double y, int32_t direction, PieceId owner,
                                   double cellWidth, double cellHeight)
 {
-    double h = RandomBelow(0.3, 0);
-    double l = RandomAround(0.12, 0);
-    double step = 2.0 * columns / g_pictureWidth;
-    if (!pieceMap || !(step > 0))
-        return;
+    uint16_t* map = pieceMap.get();
     int32_t rootX = static_cast<int32_t>(x);
     int32_t rootY = static_cast<int32_t>(y);
-    double t = 0;
-    do {
-        int32_t offset = direction * static_cast<int32_t>(cellWidth * KnobAxis(t));
-        int32_t a = static_cast<int32_t>(cellHeight * KnobEdgeA(t, h, l));
-        int32_t b = static_cast<int32_t>(cellHeight * KnobEdgeB(t, h, l));
-        PutColumnStroke(pieceMap.get(), rootX + offset, rootY + b, rootY + a, owner);
-        t = t + step;
-    } while (t <= 1);
+    SweepKnob(2.0 * columns / g_pictureWidth, direction, cellWidth, cellHeight,
+              [&](int32_t offset, int32_t a, int32_t b) {
+                  if (map)
+                      PutColumnStroke(map, rootX + offset, rootY + b, rootY + a, owner);
+              });
 }
 
 void CPuzzle::StampVerticalKnob(double x, double y, int32_t direction, PieceId owner,
                                 double cellWidth, double cellHeight)
 {
-    double h = RandomBelow(0.3, 0);
-    double l = RandomAround(0.12, 0);
-    double step = 1.5 * rows / g_pictureHeight;
-    if (!pieceMap || !(step > 0))
-        return;
+    uint16_t* map = pieceMap.get();
     int32_t rootX = static_cast<int32_t>(x);
     int32_t rootY = static_cast<int32_t>(y);
-    double t = 0;
-    do {
-        int32_t offset = direction * static_cast<int32_t>(cellHeight * KnobAxis(t));
-        int32_t a = static_cast<int32_t>(cellWidth * KnobEdgeA(t, h, l));
-        int32_t b = static_cast<int32_t>(cellWidth * KnobEdgeB(t, h, l));
-        PutRowStroke(pieceMap.get(), rootY + offset, rootX + b, rootX + a, owner);
-        t = t + step;
-    } while (t <= 1);
+    SweepKnob(1.5 * rows / g_pictureHeight, direction, cellHeight, cellWidth,
+              [&](int32_t offset, int32_t a, int32_t b) {
+                  if (map)
+                      PutRowStroke(map, rootY + offset, rootX + b, rootX + a, owner);
+              });
 }
