@@ -44,6 +44,7 @@ void CSpiPluginList::Discover(const std::string& folder)
         record->isSupported = reinterpret_cast<IsSupportedFunction>(isSupported);
         record->getPicture = reinterpret_cast<GetPictureFunction>(getPicture);
         record->getPictureInfo = reinterpret_cast<GetPictureInfoFunction>(FindEntryPoint(library, "GetPictureInfo"));
+        record->getPluginInfo = reinterpret_cast<GetPluginInfoFunction>(FindEntryPoint(library, "GetPluginInfo"));
         record->prev = last;
         last->next = record;
         last = record;
@@ -67,4 +68,58 @@ CSpiPluginList* CSpiPluginList::FindForMemory(const char* name, const uint8_t* d
     if (data && length > 0)
         std::memcpy(block, data, std::min<size_t>(static_cast<size_t>(length), sizeof(block)));
     return FindForFile(name, block);
+}
+
+namespace {
+
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> CSpiPluginList::Patterns() const
+{
+    std::vector<std::string> patterns;
+    for (const CSpiPluginList* plugin = next; plugin; plugin = plugin->next) {
+        if (!plugin->getPluginInfo)
+            continue;
+        // Texts come in pairs after the first two: patterns, then the kind's description.
+        for (int32_t index = 2; index < 64; index += 2) {
+            char text[256] = {};
+            int32_t length = plugin->getPluginInfo(index, text, static_cast<int32_t>(sizeof(text)));
+            if (length <= 0)
+                break;
+            text[sizeof(text) - 1] = '\0';
+            std::string list = LowerAscii(text);
+            size_t start = 0;
+            while (start <= list.size()) {
+                size_t end = list.find(';', start);
+                if (end == std::string::npos)
+                    end = list.size();
+                std::string pattern = list.substr(start, end - start);
+                // Only plain extension patterns ("*.ext") name a kind of file.
+                if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 &&
+                    pattern.find_first_of("*?/\\", 2) == std::string::npos &&
+                    std::find(patterns.begin(), patterns.end(), pattern) == patterns.end())
+                    patterns.push_back(pattern);
+                start = end + 1;
+            }
+        }
+    }
+    return patterns;
+}
+
+bool CSpiPluginList::ReadsExtension(const std::string& name) const
+{
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name.find_first_of("/\\", dot) != std::string::npos)
+        return false;
+    std::string pattern = "*" + LowerAscii(name.substr(dot));
+    std::vector<std::string> patterns = Patterns();
+    return std::find(patterns.begin(), patterns.end(), pattern) != patterns.end();
 }

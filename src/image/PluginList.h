@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Module.h"
 #include "platform/PluginInterface.h"
@@ -35,11 +36,19 @@ public:
     // when the name has no '.', in which case no plug-in is asked.
     CSpiPluginList* FindForMemory(const char* name, const uint8_t* data, int32_t length) const;
 
+    // The file patterns every plug-in of the chain declares in its information texts (indices 2,
+    // 4, ...: "*.bmp;*.dib"), lower-cased, each once, in plug-in order. Called on a head record.
+    std::vector<std::string> Patterns() const;
+    // True when the name's extension (from its last '.') matches one of the patterns: a plug-in
+    // declares that it reads files of that kind.
+    bool ReadsExtension(const std::string& name) const;
+
     std::string path;
     ModuleHandle module = nullptr;
     IsSupportedFunction isSupported = nullptr;
     GetPictureFunction getPicture = nullptr;
     GetPictureInfoFunction getPictureInfo = nullptr;  // bound when exported; nothing calls it
+    GetPluginInfoFunction getPluginInfo = nullptr;    // bound when exported
     CSpiPluginList* prev = nullptr;
     CSpiPluginList* next = nullptr;  // owned
 };

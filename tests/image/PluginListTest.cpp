@@ -147,3 +147,20 @@ TEST(PluginListTest, UnloadsInListOrder)
     }
     EXPECT_EQ(std::string(log), expected);
 }
+
+// The host learns which kinds of file the plug-ins read from their information texts; an
+// extension matches whatever its case, and only the part after the last '.' counts.
+TEST(PluginListTest, PatternsComeFromThePluginsTexts)
+{
+    std::vector<std::string> patterns = g_pluginList.Patterns();
+    EXPECT_NE(std::find(patterns.begin(), patterns.end(), "*.bmp"), patterns.end());
+    struct Case {
+        const char* name;
+        bool reads;
+    };
+    const Case cases[] = {{"photo.bmp", true}, {"PHOTO.BMP", true}, {"a.spi.bmp", true},
+                          {"dibreader.spi", false}, {"evil.sh", false}, {"bmp", false},
+                          {"x.bmp/evil", false}, {"", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(g_pluginList.ReadsExtension(c.name), c.reads) << c.name;
+}
