@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev
+  qt6-image-formats-plugins
   fonts-ipafont-gothic
   xvfb xdotool x11-utils
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -121,23 +121,31 @@ CDibSection* CDibImage::LoadViaPlugin(const char* path)
         Discard();
         return nullptr;
     }
-    HLOCAL infoHandle = nullptr;
-    HLOCAL bitsHandle = nullptr;
-    if (plugin->getPicture(reinterpret_cast<const char*>(file.data()), static_cast<int32_t>(file.size()), 1,
-                           &infoHandle, &bitsHandle, nullptr, 0) != SPI_SUCCESS) {
-        Discard();
-        return nullptr;
+    // A plug-in that accepts the file but cannot decode it hands it on to the next that accepts it.
+    for (; plugin; plugin = plugin->FindForFile(path, block)) {
+        if (CDibSection* decoded = DecodeWith(*plugin, file.data(), static_cast<int32_t>(file.size())))
+            return decoded;
     }
-    return TakeOver(infoHandle, bitsHandle);
+    return nullptr;
 }
 
 CDibSection* CDibImage::LoadFromMemory(const char* name, const uint8_t* data, int32_t length)
 {
     CSpiPluginList* plugin = data && length > 0 ? g_pluginList.FindForMemory(name, data, length) : nullptr;
+    for (; plugin; plugin = plugin->FindForMemory(name, data, length)) {
+        if (CDibSection* decoded = DecodeWith(*plugin, data, length))
+            return decoded;
+    }
+    Discard();
+    return nullptr;
+}
+
+CDibSection* CDibImage::DecodeWith(const CSpiPluginList& plugin, const uint8_t* data, int32_t length)
+{
     HLOCAL infoHandle = nullptr;
     HLOCAL bitsHandle = nullptr;
-    if (!plugin || plugin->getPicture(reinterpret_cast<const char*>(data), length, 1, &infoHandle, &bitsHandle,
-                                      nullptr, 0) != SPI_SUCCESS) {
+    if (plugin.getPicture(reinterpret_cast<const char*>(data), length, 1, &infoHandle, &bitsHandle, nullptr, 0) !=
+        SPI_SUCCESS) {
         Discard();
         return nullptr;
     }
@@ -381,8 +389,12 @@ int32_t IsPictureFile(const char* name)
     size_t dot = lower.rfind('.');
     if (dot != std::string::npos && lower.compare(dot, std::string::npos, ".kld") == 0)
         return 1;
+    // Listed are files of a kind a plug-in declares (as the file dialogs offer them) whose content
+    // a plug-in accepts; other names are not even opened.
+    if (!g_pluginList.ReadsExtension(name))
+        return 0;
     uint8_t block[SPI_HEAD_BLOCK_SIZE];
-    if (!ReadFileHead(name, block, sizeof(block)) || dot == std::string::npos)
+    if (!ReadFileHead(name, block, sizeof(block)))
         return 0;
     return g_pluginList.FindForFile(name, block) ? 1 : 0;
 }

@@ -9,6 +9,8 @@
 
 #include "platform/LocalMemory.h"
 
+class CSpiPluginList;
+
 // The drawable bottom-up 24-bit pixel block of a picture: rows bottom line first, each row
 // stride bytes (3 x width rounded up to a multiple of 4).
 struct CDibSection {
@@ -47,9 +49,10 @@ public:
     // (0x00BBGGRR; -1 for the window colour). Null on an empty object.
     CDibSection* CenterOnCanvas(int32_t width, int32_t height, uint32_t background);
 
-    // Decodes a picture file through the first plug-in that accepts it.
+    // Decodes a picture file through the first plug-in that accepts it and decodes it: when one
+    // fails, the next plug-in that accepts the file is tried.
     CDibSection* LoadViaPlugin(const char* path);
-    // Decodes a picture held in memory under a file name (the plug-in is chosen by that name).
+    // The same for a picture held in memory under a file name (the plug-ins are asked with it).
     CDibSection* LoadFromMemory(const char* name, const uint8_t* data, int32_t length);
     // Takes over the two blocks of a successful GetPicture (BITMAPINFO, rows bottom line first):
     // checks them, copies the picture and frees both blocks on every path. Null, and the object
@@ -64,6 +67,9 @@ public:
     int32_t imageSize = 0;
 
 private:
+    // One plug-in's attempt: GetPicture from memory and the take-over. Null, and the object
+    // empty, when either fails.
+    CDibSection* DecodeWith(const CSpiPluginList& plugin, const uint8_t* data, int32_t length);
     // The cipher branch of Load: reads a cipher file and decodes its payload.
     CDibSection* LoadCipherFile(const char* path);
     void Discard();
@@ -79,5 +85,6 @@ private:
     void SampleBilinear(const SamplePosition& column, const SamplePosition& row, uint8_t* pixel) const;
 };
 
-// Non-zero when the image browser should list the file.
+// Non-zero when the image browser should list the file: a ".kld" file by its name alone, any
+// other file when its extension is one a plug-in declares and a plug-in accepts its first bytes.
 int32_t IsPictureFile(const char* name);

@@ -27,7 +27,9 @@ void CSpiPluginList::Discover(const std::string& folder)
     CSpiPluginList* last = this;
     while (last->next)
         last = last->next;
-    for (const std::string& name : ListFolder(directory, ".spi")) {
+    std::vector<std::string> names = ListFolder(directory, ".spi");
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
         std::string libraryPath = directory + name;
         ModuleHandle library = LoadModule(libraryPath);
         if (!library)
@@ -119,7 +121,8 @@ bool CSpiPluginList::ReadsExtension(const std::string& name) const
     size_t dot = name.rfind('.');
     if (dot == std::string::npos || name.find_first_of("/\\", dot) != std::string::npos)
         return false;
-    std::string pattern = "*" + LowerAscii(name.substr(dot));
+    std::string pattern = "*";
+    pattern += LowerAscii(name.substr(dot));
     std::vector<std::string> patterns = Patterns();
     return std::find(patterns.begin(), patterns.end(), pattern) != patterns.end();
 }

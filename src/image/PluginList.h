@@ -10,7 +10,8 @@
 #include "platform/PluginInterface.h"
 
 // One record of the chain. The program-wide head g_pluginList holds no plug-in itself; its next
-// is the first plug-in, in the order the folder listing returned the files.
+// is the first plug-in. Plug-ins are chained in the byte order of their file names, so which one
+// decodes a picture never depends on the order in which the folder lists them.
 //
 // Threads: Discover runs during static start-up, before any other thread exists, and the
 // destructor runs at exit after every thread has ended. FindForFile, FindForMemory and the entry
@@ -26,14 +27,16 @@ public:
     CSpiPluginList(const CSpiPluginList&) = delete;
     CSpiPluginList& operator=(const CSpiPluginList&) = delete;
 
-    // Appends every library of the folder whose name ends in ".spi" and that exports IsSupported
-    // and GetPicture; others are skipped silently. Called on a head record.
+    // Appends, in name order, every library of the folder whose name ends in ".spi" and that
+    // exports IsSupported and GetPicture; others are skipped silently. Called on a head record.
     void Discover(const std::string& folder);
 
-    // The first plug-in that accepts the file, given its first 2,048 bytes in block; null if none.
+    // The first plug-in after this record that accepts the file, given its first 2,048 bytes in
+    // block; null if none. Called on the head, it finds the first of all; called on the plug-in
+    // that failed to decode the file, the next one to try.
     CSpiPluginList* FindForFile(const char* path, const uint8_t* block) const;
-    // The first plug-in that accepts a picture held in memory under a file name; null if none or
-    // when the name has no '.', in which case no plug-in is asked.
+    // The same for a picture held in memory under a file name; null also when the name has no
+    // '.', in which case no plug-in is asked.
     CSpiPluginList* FindForMemory(const char* name, const uint8_t* data, int32_t length) const;
 
     // The file patterns every plug-in of the chain declares in its information texts (indices 2,

@@ -366,7 +366,8 @@ TEST(DibImageTest, FailedLoadsLeaveTheObjectEmpty)
     EXPECT_EQ(IsPictureFile((folder.path + "missing.bmp").c_str()), 0);
 }
 
-// Pictures in memory are chosen by the name they are given, which needs a '.'.
+// Pictures in memory are offered to the plug-ins under the name they are given, which needs a
+// '.'; the BMP plug-in wants ".bmp" in it, the other decides by the bytes alone.
 TEST(DibImageTest, LoadFromMemory)
 {
     std::vector<uint8_t> bmp = WriteBmp(SmallPicture());
@@ -378,7 +379,8 @@ TEST(DibImageTest, LoadFromMemory)
     EXPECT_EQ(PixelAt(image, 2, 1), 0x306091u);
     EXPECT_EQ(image.LoadFromMemory("inside", exact.get(), length), nullptr);
     ExpectEmpty(image);
-    EXPECT_EQ(image.LoadFromMemory("inside.jpg", exact.get(), length), nullptr);
+    ASSERT_NE(image.LoadFromMemory("inside.jpg", exact.get(), length), nullptr);
+    EXPECT_EQ(PixelAt(image, 2, 1), 0x306091u);
     EXPECT_EQ(image.LoadFromMemory("inside.bmp", exact.get(), length - 1), nullptr);
 }
 

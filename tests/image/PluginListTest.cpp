@@ -64,23 +64,22 @@ TEST(PluginListTest, UnusableLibrariesAreSkipped)
     EXPECT_EQ(list.FindForFile("a.bmp", head.data()), nullptr);
 }
 
-// When two plug-ins accept a picture, the one the folder listing returns first takes it, and the
-// second is not asked; the chain follows the listing with its back links.
-TEST(PluginListTest, FirstInListingWins)
+// When two plug-ins accept a picture, the one first in name order takes it, whatever order the
+// folder lists them in, and the second is not asked; the chain keeps that order with its back links.
+TEST(PluginListTest, FirstInNameOrderWins)
 {
     ScratchFolder folder;
-    CopyFixture(folder, "recording.spi", "one.spi");
     CopyFixture(folder, "recording.spi", "two.spi");
-    std::vector<std::string> listing = ListFolder(folder.path, ".spi");
-    ASSERT_EQ(listing.size(), 2u);
+    CopyFixture(folder, "recording.spi", "one.spi");
+    ASSERT_EQ(ListFolder(folder.path, ".spi").size(), 2u);
     CSpiPluginList list;
     list.Discover(folder.path.substr(0, folder.path.size() - 1));  // a folder without the final '/'
     ASSERT_NE(list.next, nullptr);
     CSpiPluginList* first = list.next;
     ASSERT_NE(first->next, nullptr);
     CSpiPluginList* second = first->next;
-    EXPECT_EQ(first->path, folder.path + listing[0]);
-    EXPECT_EQ(second->path, folder.path + listing[1]);
+    EXPECT_EQ(first->path, folder.path + "one.spi");
+    EXPECT_EQ(second->path, folder.path + "two.spi");
     EXPECT_EQ(first->prev, &list);
     EXPECT_EQ(second->prev, first);
     EXPECT_EQ(second->next, nullptr);

@@ -28,7 +28,7 @@ void ExpectPicture(const CDibImage& image, int width, int height)
 
 }  // namespace
 
-// The payload is decoded by the plug-in its stored name selects, whatever the cipher file's own
+// The payload is offered to the plug-ins under its stored name, whatever the cipher file's own
 // name, and only paths holding ".kld" in any case are tried as cipher files.
 TEST_F(CipherFileTest, CipherLoadChoosesThePlugInByTheStoredName)
 {
@@ -41,7 +41,7 @@ TEST_F(CipherFileTest, CipherLoadChoosesThePlugInByTheStoredName)
         {"y.kld", "x.bmp", true},
         {"PHOTO.KLD", "x.bmp", true},
         {"photo.kld.bak", "x.bmp", true},
-        {"y.kld", "x.dat", false},  // no plug-in takes that name
+        {"y.kld", "x.dat", true},   // not dibreader's name, but imgreader reads the bytes
         {"y.kld", "xbmp", false},   // a name without '.' reaches no plug-in
         {"y.bin", "x.bmp", false},  // not tried as a cipher file
     };

@@ -1,0 +1,187 @@
+// The decoding pipeline: identify, check completeness, open Qt's reader for that format only,
+// check the size, decode (scaled where larger than needed), widen BMP fields, compose onto white.
+#include "Decode.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageIOHandler>
+#include <QImageReader>
+#include <QRgba64>
+
+#include <mutex>
+
+#include "Completeness.h"
+#include "PictureKind.h"
+#include "PluginInterface.h"
+
+namespace {
+
+// The allocation limit is process-wide in Qt: set once, by the first decode.
+void RaiseAllocationLimit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { QImageReader::setAllocationLimit(kAllocationLimitMegabytes); });
+}
+
+bool WithinLimits(QSize size)
+{
+    return size.width() > 0 && size.height() > 0 && size.width() <= kMaxSide && size.height() <= kMaxSide &&
+           int64_t{size.width()} * size.height() <= kMaxPixels;
+}
+
+// The smallest size of the picture's shape that still covers the largest puzzle picture of its
+// orientation; the size itself when a side is already within it.
+QSize CapSize(QSize size)
+{
+    int64_t width = size.width();
+    int64_t height = size.height();
+    int64_t boxWidth = width >= height ? kLargestLongSide : kLargestShortSide;
+    int64_t boxHeight = width >= height ? kLargestShortSide : kLargestLongSide;
+    if (width <= boxWidth || height <= boxHeight)
+        return size;
+    if (boxWidth * height >= boxHeight * width)
+        return QSize(static_cast<int>(boxWidth), static_cast<int>((height * boxWidth + width - 1) / width));
+    return QSize(static_cast<int>((width * boxHeight + height - 1) / height), static_cast<int>(boxHeight));
+}
+
+// A reader bound to one format, over bytes that stay where they are.
+class CPictureSource {
+public:
+    CPictureSource(const uint8_t* bytes, size_t size)
+        : data(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size)))
+    {
+        kind = IdentifyKind(bytes, size);
+        if (kind == PictureKind::Unknown) {
+            result = SPI_UNKNOWN_FORMAT;
+            return;
+        }
+        result = CheckComplete(kind, bytes, size, fields);
+        if (result != SPI_SUCCESS)
+            return;
+        RaiseAllocationLimit();
+        buffer.setBuffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setFormat(ReaderName(kind));
+        // Only the reader of the format the bytes were identified as; no guessing.
+        reader.setAutoDetectImageFormat(false);
+        reader.setAutoTransform(true);
+        QSize reported = reader.size();
+        // A top-down BMP reports a negative height.
+        stored = QSize(reported.width(), reported.height() < 0 ? -reported.height() : reported.height());
+        if (!stored.isValid() || stored.isEmpty())
+            result = SPI_DATA_BROKEN;
+        else if (!WithinLimits(stored))
+            result = SPI_OUT_OF_MEMORY;
+    }
+
+    QByteArray data;
+    QBuffer buffer;
+    QImageReader reader;
+    PictureKind kind = PictureKind::Unknown;
+    BmpFields fields;
+    QSize stored;  // as stored, before the orientation is applied
+    int32_t result = SPI_SUCCESS;
+};
+
+// A channel of n bits that Qt widened by shifting, widened to the full 0..255 range.
+uint8_t Widen(int value, int bits)
+{
+    int maximum = (1 << bits) - 1;
+    int field = value >> (8 - bits);
+    return static_cast<uint8_t>((field * 255 + maximum / 2) / maximum);
+}
+
+void WidenFields(QImage& image, const BmpFields& fields)
+{
+    bool narrow = false;
+    for (int bits : fields.bits)
+        narrow = narrow || (bits > 0 && bits < 8);
+    if (!narrow)
+        return;
+    bool alpha = image.hasAlphaChannel();
+    image = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    uint8_t tables[4][256];
+    for (int channel = 0; channel < 4; ++channel) {
+        int bits = fields.bits[channel];
+        for (int value = 0; value < 256; ++value)
+            tables[channel][value] = bits > 0 && bits < 8 ? Widen(value, bits) : static_cast<uint8_t>(value);
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            QRgb pixel = line[x];
+            line[x] = qRgba(tables[0][qRed(pixel)], tables[1][qGreen(pixel)], tables[2][qBlue(pixel)],
+                            alpha ? tables[3][qAlpha(pixel)] : 255);
+        }
+    }
+}
+
+uint8_t To8Bits(uint32_t value)
+{
+    return static_cast<uint8_t>((value * 255 + 32767) / 65535);
+}
+
+// 24-bit pixels; a picture with alpha is composed onto white, in 16 bits so that 16-bit channels
+// are reduced only once.
+QImage ComposeOnWhite(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_BGR888);
+    QImage premultiplied = image.convertToFormat(QImage::Format_RGBA64_Premultiplied);
+    QImage composed(image.size(), QImage::Format_BGR888);
+    if (premultiplied.isNull() || composed.isNull())
+        return QImage();
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgba64* in = reinterpret_cast<const QRgba64*>(premultiplied.constScanLine(y));
+        uint8_t* out = composed.scanLine(y);
+        for (int x = 0; x < image.width(); ++x, out += 3) {
+            uint32_t white = 65535u - in[x].alpha();
+            out[0] = To8Bits(in[x].blue() + white);
+            out[1] = To8Bits(in[x].green() + white);
+            out[2] = To8Bits(in[x].red() + white);
+        }
+    }
+    composed.setDotsPerMeterX(image.dotsPerMeterX());
+    composed.setDotsPerMeterY(image.dotsPerMeterY());
+    return composed;
+}
+
+}  // namespace
+
+int32_t MeasurePicture(const uint8_t* bytes, size_t size, QSize& delivered)
+{
+    CPictureSource source(bytes, size);
+    if (source.result != SPI_SUCCESS)
+        return source.result;
+    delivered = CapSize(source.stored);
+    if (source.reader.transformation() & QImageIOHandler::TransformationRotate90)
+        delivered.transpose();
+    return SPI_SUCCESS;
+}
+
+int32_t DecodePicture(const uint8_t* bytes, size_t size, QImage& picture)
+{
+    picture = QImage();
+    CPictureSource source(bytes, size);
+    if (source.result != SPI_SUCCESS)
+        return source.result;
+    // Qt widens a BMP's bit fields wrongly; they are mended at full size, then scaled.
+    bool scaleAfter = source.kind == PictureKind::Bmp;
+    QSize capped = CapSize(source.stored);
+    if (!scaleAfter && capped != source.stored)
+        source.reader.setScaledSize(capped);
+    QImage image;
+    if (!source.reader.read(&image))
+        return source.reader.error() == QImageReader::UnsupportedFormatError ? SPI_UNKNOWN_FORMAT : SPI_DATA_BROKEN;
+    // A GIF frame may reach beyond the size its header gave.
+    if (!WithinLimits(image.size()))
+        return SPI_OUT_OF_MEMORY;
+    if (scaleAfter) {
+        WidenFields(image, source.fields);
+        if (capped != image.size())
+            image = image.scaled(capped, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    picture = ComposeOnWhite(image);
+    return picture.isNull() ? SPI_OUT_OF_MEMORY : SPI_SUCCESS;
+}
