@@ -52,9 +52,9 @@ bool ReadFields(const uint32_t masks[4], BmpFields& fields)
     return true;
 }
 
-// Walks a run-length stream: every pixel of every row must be written before the rows end or the
-// end-of-picture code comes, since Qt leaves skipped pixels as uninitialised memory. Runs beyond a
-// row's end and jumps (delta codes) are refused for the same reason.
+// Walks a run-length stream to its end-of-picture code: every pixel of every row must be written
+// before it, since Qt leaves skipped pixels as uninitialised memory. Runs beyond a row's end and
+// jumps (delta codes) are refused for the same reason.
 int32_t WalkRunLengths(const uint8_t* bytes, uint64_t size, uint64_t width, uint64_t rows, bool fourBit)
 {
     uint64_t x = 0;
@@ -66,6 +66,8 @@ int32_t WalkRunLengths(const uint8_t* bytes, uint64_t size, uint64_t width, uint
         uint8_t count = bytes[position];
         uint8_t code = bytes[position + 1];
         position += 2;
+        if (y == rows)  // every row is written: only the end-of-picture code may follow
+            return count == 0 && code == 1 ? SPI_SUCCESS : SPI_UNKNOWN_FORMAT;
         if (count > 0) {  // a run of one value (or two alternating nibbles)
             if (x + count > width)
                 return SPI_UNKNOWN_FORMAT;
@@ -76,8 +78,7 @@ int32_t WalkRunLengths(const uint8_t* bytes, uint64_t size, uint64_t width, uint
             if (x != width)
                 return SPI_UNKNOWN_FORMAT;
             x = 0;
-            if (++y == rows)
-                return SPI_SUCCESS;
+            ++y;
         } else if (code == 1) {  // end of picture
             return y + 1 == rows && x == width ? SPI_SUCCESS : SPI_UNKNOWN_FORMAT;
         } else if (code == 2) {  // jump

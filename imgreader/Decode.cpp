@@ -69,6 +69,9 @@ public:
         QSize reported = reader.size();
         // A top-down BMP reports a negative height.
         stored = QSize(reported.width(), reported.height() < 0 ? -reported.height() : reported.height());
+        // Qt reports a GIF's first frame, but decodes onto the whole screen the header gives.
+        if (kind == PictureKind::Gif)
+            stored = stored.expandedTo(QSize(bytes[6] | bytes[7] << 8, bytes[8] | bytes[9] << 8));
         if (!stored.isValid() || stored.isEmpty())
             result = SPI_DATA_BROKEN;
         else if (!WithinLimits(stored))
@@ -117,29 +120,33 @@ void WidenFields(QImage& image, const BmpFields& fields)
     }
 }
 
-uint8_t To8Bits(uint32_t value)
+// c x a + white x (1 - a), from 16-bit channel and alpha, rounded once to 8 bits.
+uint8_t ComposeChannel(uint64_t channel, uint64_t alpha)
 {
-    return static_cast<uint8_t>((value * 255 + 32767) / 65535);
+    constexpr uint64_t kOne = 65535;
+    uint64_t composed = channel * alpha + kOne * (kOne - alpha);  // in units of 1 / 65535^2
+    return static_cast<uint8_t>((composed * 255 + kOne * kOne / 2) / (kOne * kOne));
 }
 
-// 24-bit pixels; a picture with alpha is composed onto white, in 16 bits so that 16-bit channels
-// are reduced only once.
+// 24-bit pixels; a picture with alpha is composed onto white from 16-bit channels, so that 16-bit
+// pictures are reduced only once. (Qt 6.4's conversion to 16-bit premultiplied pixels multiplies
+// the alpha by itself, so the composition is done here from unpremultiplied pixels.)
 QImage ComposeOnWhite(const QImage& image)
 {
     if (!image.hasAlphaChannel())
         return image.convertToFormat(QImage::Format_BGR888);
-    QImage premultiplied = image.convertToFormat(QImage::Format_RGBA64_Premultiplied);
+    QImage deep = image.convertToFormat(QImage::Format_RGBA64);
     QImage composed(image.size(), QImage::Format_BGR888);
-    if (premultiplied.isNull() || composed.isNull())
+    if (deep.isNull() || composed.isNull())
         return QImage();
     for (int y = 0; y < image.height(); ++y) {
-        const QRgba64* in = reinterpret_cast<const QRgba64*>(premultiplied.constScanLine(y));
+        const QRgba64* in = reinterpret_cast<const QRgba64*>(deep.constScanLine(y));
         uint8_t* out = composed.scanLine(y);
         for (int x = 0; x < image.width(); ++x, out += 3) {
-            uint32_t white = 65535u - in[x].alpha();
-            out[0] = To8Bits(in[x].blue() + white);
-            out[1] = To8Bits(in[x].green() + white);
-            out[2] = To8Bits(in[x].red() + white);
+            uint64_t alpha = in[x].alpha();
+            out[0] = ComposeChannel(in[x].blue(), alpha);
+            out[1] = ComposeChannel(in[x].green(), alpha);
+            out[2] = ComposeChannel(in[x].red(), alpha);
         }
     }
     composed.setDotsPerMeterX(image.dotsPerMeterX());

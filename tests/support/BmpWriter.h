@@ -95,3 +95,30 @@ inline std::vector<uint8_t> WriteBmp(const BmpPicture& picture)
     }
     return bytes;
 }
+
+// The 8-bit picture compressed with run lengths (compression 1): each row bottom line first as
+// runs of equal indices, an end-of-row code after each row and the end-of-picture code last.
+inline std::vector<uint8_t> WriteRle8Bmp(const BmpPicture& picture)
+{
+    BmpPicture header = picture;
+    header.height = 0;
+    std::vector<uint8_t> bytes = WriteBmp(header);
+    for (int32_t y = picture.height - 1; y >= 0; --y) {
+        for (int32_t x = 0; x < picture.width;) {
+            uint8_t value = static_cast<uint8_t>(picture.pixel(x, y));
+            int32_t run = 1;
+            while (x + run < picture.width && run < 255 && static_cast<uint8_t>(picture.pixel(x + run, y)) == value)
+                ++run;
+            bytes.push_back(static_cast<uint8_t>(run));
+            bytes.push_back(value);
+            x += run;
+        }
+        bytes.insert(bytes.end(), {0, 0});
+    }
+    bytes.insert(bytes.end(), {0, 1});
+    PutUint32(bytes, 2, static_cast<uint32_t>(bytes.size()));
+    PutUint32(bytes, 22, static_cast<uint32_t>(picture.height));
+    PutUint32(bytes, 30, 1);
+    PutUint32(bytes, 34, static_cast<uint32_t>(bytes.size() - BmpRowOffset(picture)));
+    return bytes;
+}
