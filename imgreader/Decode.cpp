@@ -87,12 +87,15 @@ public:
     int32_t result = SPI_SUCCESS;
 };
 
-// A channel of n bits that Qt widened by shifting, widened to the full 0..255 range.
+// A channel of n bits that Qt widened by shifting only, widened over the full range by repeating
+// its bits below it (as the host widens 5-5-5 pixels): 5-bit 31 gives 255.
 uint8_t Widen(int value, int bits)
 {
-    int maximum = (1 << bits) - 1;
     int field = value >> (8 - bits);
-    return static_cast<uint8_t>((field * 255 + maximum / 2) / maximum);
+    int widened = 0;
+    for (int shift = 8 - bits; shift > -bits; shift -= bits)
+        widened |= shift >= 0 ? field << shift : field >> -shift;
+    return static_cast<uint8_t>(widened);
 }
 
 void WidenFields(QImage& image, const BmpFields& fields)
