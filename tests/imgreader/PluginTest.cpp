@@ -183,11 +183,17 @@ TEST(ImgreaderPluginTest, PictureInfoDescribesWhatGetPictureReturns)
         ASSERT_EQ(plugin.getPictureInfo(reinterpret_cast<const char*>(exact.data()), static_cast<int32_t>(exact.size()),
                                         1, &info),
                   SPI_SUCCESS);
-        EXPECT_EQ(info.width, decoded.width);
-        EXPECT_EQ(info.height, decoded.height);
-        EXPECT_EQ(info.colourDepth, 24);
-        EXPECT_EQ(info.left, 0);
-        EXPECT_EQ(info.textHandle, 0u);
+        // Fields of the packed record are copied out before they are compared.
+        int32_t width = info.width;
+        int32_t height = info.height;
+        int16_t depth = info.colourDepth;
+        int32_t left = info.left;
+        uint32_t textHandle = info.textHandle;
+        EXPECT_EQ(width, decoded.width);
+        EXPECT_EQ(height, decoded.height);
+        EXPECT_EQ(depth, 24);
+        EXPECT_EQ(left, 0);
+        EXPECT_EQ(textHandle, 0u);
         PictureInfo fromFile;
         ASSERT_EQ(plugin.getPictureInfo(folder.Write("f", c.bytes).c_str(), 0, 0, &fromFile), SPI_SUCCESS);
         EXPECT_EQ(std::memcmp(&fromFile, &info, sizeof(info)), 0);
