@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev
   fonts-ipafont-gothic
-  xvfb xdotool x11-utils
+  xvfb xdotool x11-utils imagemagick
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
