@@ -63,7 +63,9 @@ QPoint CKaleidraView::CursorPosition() const
 
 void CKaleidraView::SetModified()
 {
-    if (document)
+    // An empty board has nothing to change: a key pressed before the first puzzle must not make
+    // the program ask to save it.
+    if (document && (g_puzzle.sentinel.next || g_puzzle.dragGroup))
         document->SetModifiedFlag(true);
 }
 

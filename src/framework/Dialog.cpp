@@ -85,6 +85,8 @@ void CDialog::CreateControls()
         } else if (control.kind == QLatin1String("combo")) {
             auto* combo = new QComboBox(this);
             combo->setMaxVisibleItems(14);
+            // The templates leave room for the text and a narrow arrow only.
+            combo->setStyleSheet(QStringLiteral("QComboBox { padding: 1px 0px 1px 1px; }"));
             // The template's height is that of the open list; the box itself has the usual height.
             area.setHeight(UnitsToPixelsY(14));
             widget = combo;

@@ -1,7 +1,6 @@
 // Reads the compiled-in resource table once and hands out its parts.
 #include "framework/Resources.h"
 
-#include <QBitmap>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -100,9 +99,14 @@ QIcon LoadIconResource(int id)
     if (image.isNull())
         return {};
     // Pure green is the transparent colour of the program's bitmaps.
-    QPixmap pixmap = QPixmap::fromImage(image);
-    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(qRgb(0, 255, 0), Qt::MaskOutColor)));
-    return QIcon(pixmap);
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] == qRgb(0, 255, 0))
+                line[x] = qRgba(0, 0, 0, 0);
+    }
+    return QIcon(QPixmap::fromImage(image));
 }
 
 QString SoundResourceUrl()

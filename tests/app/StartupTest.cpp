@@ -1,7 +1,9 @@
 // The program's start-up, main window, view and document in an offscreen window.
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QTest>
 
 #include "AppFixture.h"
@@ -160,12 +162,16 @@ TEST_F(AppTest, AcceleratorKeysNeverReachTheView)
     EXPECT_EQ(g_settings.pieceMode, 1 - pieceMode);    // Ctrl+T
 
     CKaleidraDoc& document = running.app.kaleidraDocument;
+    SendKey(running.View(), Qt::Key_A);
+    EXPECT_FALSE(document.IsModified());  // nothing to change on the empty board
+    std::string picture = WritePicture("pic.bmp");
+    ASSERT_TRUE(g_puzzle.Start(picture.c_str(), 4, 3));
     for (int key : {Qt::Key_A, Qt::Key_Tab, Qt::Key_Space}) {
         document.SetModifiedFlag(false);
         SendKey(running.View(), key);
         EXPECT_TRUE(document.IsModified()) << key;
     }
-    EXPECT_EQ(reaching.keys.mid(6), (QList<int>{Qt::Key_A, Qt::Key_Tab, Qt::Key_Space}));
+    EXPECT_EQ(reaching.keys.mid(6), (QList<int>{Qt::Key_A, Qt::Key_A, Qt::Key_Tab, Qt::Key_Space}));
 }
 
 // The document is marked by a left press on a piece, every right press and every key, and by
@@ -312,4 +318,33 @@ TEST_F(AppTest, BadFilesAreRefusedWithTheBoardUnchanged)
         EXPECT_EQ(running.app.frame->windowTitle(), QStringLiteral(" - Kaleidra"));
     }
     EXPECT_TRUE(running.app.RecentFiles().isEmpty());
+}
+
+// Files dropped on the window open one after the other as progress files; what is no progress
+// file (here a folder) is refused with the message.
+TEST_F(AppTest, DroppedFilesOpenAsProgressFiles)
+{
+    std::string picture = WritePicture("pic.bmp");
+    RunningApp running;
+    ASSERT_TRUE(running.Start());
+    CKaleidraDoc& document = running.app.kaleidraDocument;
+    ASSERT_TRUE(g_puzzle.Start(picture.c_str(), 4, 3));
+    document.fields.picturePath = picture;
+    document.fields.pictureName = "pic.bmp";
+    QString saved = QString::fromStdString(scratch.path + "game.djs");
+    ASSERT_TRUE(document.OnSaveDocument(saved, nullptr));
+    g_puzzle.CutLoadedPicture(0, 0);
+    document.fields = DocumentFields();
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(scratch.path)), QUrl::fromLocalFile(saved)});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    ModalAnswerer answerer;
+    QApplication::sendEvent(running.app.frame.get(), &enter);
+    QApplication::sendEvent(running.app.frame.get(), &drop);
+    QApplication::processEvents();
+    EXPECT_EQ(answerer.shown, QStringList{QString::fromUtf8(kProgressOpenFailed)});
+    EXPECT_EQ(running.app.frame->windowTitle(), QStringLiteral("pic.bmp - Kaleidra"));
+    EXPECT_NE(g_puzzle.sentinel.next, nullptr);
 }
