@@ -88,6 +88,7 @@ DialogResource LoadDialogResource(int id)
         control.y = entry.value(QLatin1String("y")).toInt();
         control.width = entry.value(QLatin1String("width")).toInt();
         control.height = entry.value(QLatin1String("height")).toInt();
+        control.hidden = entry.value(QLatin1String("hidden")).toBool();
         dialog.controls.append(control);
     }
     return dialog;

@@ -21,7 +21,7 @@ struct AcceleratorResource {
 };
 
 struct ControlResource {
-    QString kind;  // static, edit, button, defbutton, combo, list, icon
+    QString kind;  // static, edit, button, defbutton, combo, list, icon, slider, check
     int id = -1;
     QString text;
     int icon = 0;
@@ -29,6 +29,7 @@ struct ControlResource {
     int y = 0;
     int width = 0;
     int height = 0;
+    bool hidden = false;  // created, but never shown
 };
 
 struct DialogResource {
