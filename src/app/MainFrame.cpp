@@ -15,6 +15,7 @@
 #include "app/KaleidraView.h"
 #include "app/PreviewDlg.h"
 #include "dialogs/OptionsDlg.h"
+#include "image/ConvertDlg.h"
 #include "display/Display.h"
 #include "framework/Cursor.h"
 #include "framework/Resources.h"
@@ -51,6 +52,7 @@ bool CMainFrame::HasHandler(int id)
     case ID_THICK_PIECES:
     case ID_FIXATION:
     case ID_OPTIONS:
+    case ID_CONVERTER:
         return true;
     default:
         return false;
@@ -161,6 +163,11 @@ void CMainFrame::OnCommand(int id)
     case ID_FIXATION:
         g_puzzle.fixation = 1 - g_puzzle.fixation;
         break;
+    case ID_CONVERTER: {
+        CConvertDlg converter;
+        converter.DoModal();
+        break;
+    }
     case ID_OPTIONS: {
         COptionsDlg options;
         options.DoModal();

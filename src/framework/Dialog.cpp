@@ -110,6 +110,7 @@ void CDialog::CreateControls()
             continue;
         widget->setGeometry(area);
         widget->setVisible(!control.hidden);
+        widget->setEnabled(!control.disabled);
         if (control.id >= 0)
             controls.insert(control.id, widget);
     }

@@ -30,6 +30,7 @@ struct ControlResource {
     int width = 0;
     int height = 0;
     bool hidden = false;  // created, but never shown
+    bool disabled = false;
 };
 
 struct DialogResource {
