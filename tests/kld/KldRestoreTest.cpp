@@ -1,6 +1,7 @@
 // Restoring the picture of a cipher file: only pictures, only as new files, beside the cipher file
 // or in the player's picture folders, and nothing anywhere else.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -125,7 +126,8 @@ protected:
         return path;
     }
 
-    // Each place outside the scratch folder under each name and its first numbered followers.
+    // Each place outside the scratch folder under each name and its first numbered followers ("."
+    // and ".." name the places themselves, which other programs change meanwhile).
     std::map<std::string, EntryState> WatchOutside(const std::vector<std::string>& names) const
     {
         std::vector<std::string> places = {ProgramDirectory(), ProgramDirectory() + "../",
@@ -136,7 +138,7 @@ protected:
         for (const std::string& place : places)
             for (const std::string& name : names)
                 for (const std::string& variant : {name, Numbered(name, 2), Numbered(name, 3)})
-                    if (!name.empty())
+                    if (!name.empty() && name != "." && name != "..")
                         states[place + variant] = StateOf(place + variant);
         return states;
     }
@@ -391,4 +393,25 @@ TEST_F(RestoreTest, ReadOnlyFolderRestoresIntoThePictures)
         fs::remove(c.expected, ignored);
     }
     EXPECT_EQ(WatchOutside({"sunset.bmp"}), outside);
+}
+
+// The program's folder, from which plug-ins are loaded, is never written to, also when the home
+// folder leads there and the cipher file's own folder cannot be written (reached here through
+// /proc, where nobody can create files).
+TEST_F(RestoreTest, ProgramFolderIsNeverATarget)
+{
+    std::string kld = Gift("sunset.bmp", MakeBmp(3, 2));
+    fs::create_directory_symlink(ProgramDirectory(), InScratch("program"));
+    homeVariable.reset();
+    homeVariable.emplace("HOME", InScratch("program").c_str());
+    std::map<std::string, EntryState> outside = WatchOutside({"sunset.bmp"});
+    int file = open(kld.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(file, 0);
+    std::string restored = KldRestoreSource("/proc/self/fd/" + std::to_string(file));
+    close(file);
+    EXPECT_EQ(restored, "");
+    EXPECT_EQ(WatchOutside({"sunset.bmp"}), outside);
+    std::error_code ignored;
+    if (!restored.empty())
+        fs::remove(restored, ignored);
 }
