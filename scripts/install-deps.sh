@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   qt6-image-formats-plugins
   fonts-ipafont-gothic
-  xvfb xdotool x11-utils
+  xvfb xdotool x11-utils imagemagick
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

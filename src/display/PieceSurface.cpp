@@ -136,3 +136,9 @@ void CPiece::Blit(CSurface* target)
     // A piece wholly outside the board leaves an inverted rectangle, which copies nothing.
     target->Copy(destination, *surface, source, true);
 }
+
+void CPuzzle::RebuildSurfaces()
+{
+    for (CPiece* piece = sentinel.next; piece; piece = piece->next)
+        piece->BuildSurface();
+}

@@ -155,6 +155,8 @@ public:
     void DrawBoard(CSurface* target);
     void SnapshotBoard();
     void ComputeBoardColour();
+    // Builds every board piece's surface again, for a new look; the board is not redrawn.
+    void RebuildSurfaces();
 
     // The piece with the given id, or null; the same answer as FindPiece(&sentinel, id), without
     // walking the list. Valid between ExtractPieces and the next Start.

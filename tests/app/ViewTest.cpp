@@ -1,32 +1,20 @@
-// The board widget as the display's window: its client size and the 1:1 present of the back
-// buffer.
+// The view as the display's window: its client size and the 1:1 present of the back buffer.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
 
-#include "app/BoardWidget.h"
+#include "app/KaleidraView.h"
 #include "display/Display.h"
 
-namespace {
-
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "test_settings";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
-}
-
-}  // namespace
+#include "AppFixture.h"
 
 // The display comes up at the widget's size, and a presented back buffer is what the widget shows.
-TEST(BoardWidget, ShowsTheBackBuffer)
+TEST(ViewTest, ShowsTheBackBuffer)
 {
-    Application();
-    CBoardWidget board;
+    TestApplication();
+    CKaleidraView board;
     board.resize(64, 48);
     board.show();
     ASSERT_TRUE(g_display.InitWindowed(&board));

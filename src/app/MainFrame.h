@@ -1,0 +1,75 @@
+// CMainFrame: the main window. Holds the view, the menu and the accelerator keys and the preview
+// window; keeps the display in step with its size and position; runs the View commands; hands
+// its placement and the play settings back when it closes.
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <string>
+
+class CKaleidraApp;
+class CKaleidraView;
+class CPreviewDlg;
+class QAction;
+class QMenu;
+
+// Entries of the recent-file list.
+constexpr int kRecentFileCount = 4;
+
+// Command ids of the menu and the accelerator table.
+enum Command {
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
+    ID_FILE_MRU_FILE1 = 57616,
+    ID_APP_ABOUT = 57664,
+    ID_APP_EXIT = 57665,
+    ID_REVERSE_DEPTH = 32771,
+    ID_PREVIEW = 32773,
+    ID_CONVERTER = 32774,
+    ID_THICK_PIECES = 32776,
+    ID_FIXATION = 32777,
+    ID_OPTIONS = 32778,
+};
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CKaleidraApp& application);
+    ~CMainFrame() override;
+
+    // Runs a command of the menu or the accelerator table; ids without a handler do nothing.
+    void OnCommand(int id);
+    // The window title: the picture's file name and " - Kaleidra".
+    void OnUpdateFrameTitle();
+    // Hands a new puzzle's picture to the preview window.
+    void SetPreviewPicture(const std::string& path);
+    // The normal (restored) window rectangle and the maximised flag into the settings, and the
+    // three working copies of g_puzzle back into them.
+    void StorePlacement();
+    // Whether a command has a handler: menu items without one are greyed.
+    static bool HasHandler(int id);
+
+    CKaleidraView* view = nullptr;
+    CPreviewDlg* preview = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildMenu();
+    void BuildAccelerators();
+    // Check marks and the recent files, each time a popup opens.
+    void UpdateMenu();
+
+    CKaleidraApp& application;
+    QHash<int, QAction*> menuItems;
+    QAction* recentPlaceHolder = nullptr;
+    QList<QAction*> recentItems;
+};

@@ -1,0 +1,33 @@
+// CNewPuzzleDlg: the player chooses a picture, its size and the piece grid, with a preview. A
+// cipher picture brings its own grid. On OK the results are in the public fields and the
+// process-wide picture size is set.
+#pragma once
+
+#include "framework/Dialog.h"
+#include "image/DibImage.h"
+
+class CNewPuzzleDlg : public CDialog {
+    Q_OBJECT
+public:
+    CNewPuzzleDlg();
+
+    int32_t columns = 0;
+    int32_t rows = 0;
+    CDibImage preview;
+    QString fileName;
+    QString path;
+
+protected:
+    void OnInitDialog() override;
+    void OnOK() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void OnChangePath();
+    void OnBrowse();
+    // The grid of a cipher file's header when the path names one (exact-case ".kld") and the grid
+    // is one the game offers.
+    bool ReadCipherGrid(int32_t& headerColumns, int32_t& headerRows) const;
+
+    bool cipher = false;
+};

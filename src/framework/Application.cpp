@@ -1,0 +1,85 @@
+// The file commands and the recent-file list.
+#include "framework/Application.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include "framework/FileDialog.h"
+
+namespace {
+
+const QString kRecentSection = QStringLiteral("Recent File List");
+
+QSettings Profile()
+{
+    return QSettings(QStringLiteral("Morvanta"), QStringLiteral("Kaleidra"));
+}
+
+}  // namespace
+
+int CWinApp::ExitInstance()
+{
+    if (recentCount == 0)
+        return 0;
+    QSettings profile = Profile();
+    profile.beginGroup(kRecentSection);
+    profile.remove(QString());
+    for (int i = 0; i < recentFiles.size(); ++i)
+        profile.setValue(QStringLiteral("File%1").arg(i + 1), recentFiles[i]);
+    profile.endGroup();
+    profile.sync();
+    return 0;
+}
+
+void CWinApp::OnFileNew()
+{
+    if (!document || !document->SaveModified(mainWindow))
+        return;
+    if (document->OnNewDocument())
+        OnDocumentChanged();
+}
+
+void CWinApp::OnFileOpen()
+{
+    if (!document)
+        return;
+    QString path = AskOpenFileName(mainWindow, QString(), document->documentTemplate.Filter());
+    if (!path.isEmpty())
+        OpenDocumentFile(path);
+}
+
+bool CWinApp::OpenDocumentFile(const QString& path)
+{
+    if (!document || !document->SaveModified(mainWindow))
+        return false;
+    if (!document->OnOpenDocument(path, mainWindow))
+        return false;
+    AddToRecentFileList(document->GetPathName());
+    OnDocumentChanged();
+    return true;
+}
+
+void CWinApp::LoadStdProfileSettings(int count)
+{
+    recentCount = count;
+    recentFiles.clear();
+    QSettings profile = Profile();
+    profile.beginGroup(kRecentSection);
+    for (int i = 0; i < count; ++i) {
+        QString path = profile.value(QStringLiteral("File%1").arg(i + 1)).toString();
+        if (!path.isEmpty())
+            recentFiles.append(path);
+    }
+    profile.endGroup();
+}
+
+void CWinApp::AddToRecentFileList(const QString& path)
+{
+    if (recentCount == 0 || path.isEmpty())
+        return;
+    QString absolute = QFileInfo(path).absoluteFilePath();
+    recentFiles.removeAll(absolute);
+    recentFiles.prepend(absolute);
+    while (recentFiles.size() > recentCount)
+        recentFiles.removeLast();
+}

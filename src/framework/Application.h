@@ -1,0 +1,47 @@
+// CWinApp: the application's file commands over its one document, the recent-file list in the
+// profile, and the start and end of the program. The program derives its application from it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "framework/Document.h"
+
+class QWidget;
+
+class CWinApp {
+public:
+    CWinApp() = default;
+    virtual ~CWinApp() = default;
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    // Start-up; false ends the program at once (ExitInstance still runs).
+    virtual bool InitInstance() = 0;
+    // Stores the recent-file list; returns the program's exit code.
+    virtual int ExitInstance();
+
+    // File > New: the save question, then the document's new step.
+    void OnFileNew();
+    // File > Open: the save question, the open dialog, then the file.
+    void OnFileOpen();
+    // Opens a file as the document (recent files, dropped files, the command line). False when
+    // the user cancelled the save question or the file was refused; the document is then as it was.
+    bool OpenDocumentFile(const QString& path);
+
+    // The recent-file list: count entries in the profile's section of their own.
+    void LoadStdProfileSettings(int count);
+    void AddToRecentFileList(const QString& path);
+    const QStringList& RecentFiles() const { return recentFiles; }
+
+    CDocument* document = nullptr;   // the one document, owned by the subclass
+    QWidget* mainWindow = nullptr;   // owner of the file dialogs and messages
+
+protected:
+    // After a new or opened document: the subclass updates its window.
+    virtual void OnDocumentChanged() {}
+
+private:
+    QStringList recentFiles;
+    int recentCount = 0;
+};

@@ -1,0 +1,37 @@
+// Message boxes on QMessageBox, with the program's own button texts.
+#include "framework/MessageBox.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "framework/Resources.h"
+
+void MessageBoxOk(QWidget* owner, const QString& text)
+{
+    // A carriage return alone separates lines in the resource texts.
+    QString shown = text;
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(QMessageBox::NoIcon, QString(), shown, QMessageBox::Ok, owner);
+    box.button(QMessageBox::Ok)->setText(ResourceString(QStringLiteral("OK")));
+    box.exec();
+}
+
+SaveAnswer AskSaveChanges(QWidget* owner, const QString& documentTitle)
+{
+    QMessageBox box(QMessageBox::Warning, ResourceString(57344),
+                    ResourceString(QStringLiteral("SaveChanges")).arg(documentTitle),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+    box.button(QMessageBox::Yes)->setText(ResourceString(QStringLiteral("Yes")));
+    box.button(QMessageBox::No)->setText(ResourceString(QStringLiteral("No")));
+    box.button(QMessageBox::Cancel)->setText(ResourceString(QStringLiteral("Cancel")));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return SaveAnswer::Yes;
+    case QMessageBox::No:
+        return SaveAnswer::No;
+    default:
+        return SaveAnswer::Cancel;
+    }
+}

@@ -1,0 +1,53 @@
+// The program's resources: strings, menus, accelerator tables, dialog templates, the icon and
+// the snap sound, compiled into the program. Every text the user sees comes from here.
+#pragma once
+
+#include <QIcon>
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+
+struct MenuItemResource {
+    int id = 0;
+    QString text;  // "label\tshortcut"
+    bool separator = false;
+    bool grayed = false;
+    QList<MenuItemResource> items;  // a popup when not empty
+};
+
+struct AcceleratorResource {
+    QKeySequence key;
+    int id = 0;
+};
+
+struct ControlResource {
+    QString kind;  // static, edit, button, defbutton, combo, list, icon, slider, check
+    int id = -1;
+    QString text;
+    int icon = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool hidden = false;  // created, but never shown
+    bool disabled = false;
+};
+
+struct DialogResource {
+    QString caption;
+    int width = 0;   // dialog units
+    int height = 0;
+    QString font;    // the template's face name
+    int pointSize = 9;
+    QList<ControlResource> controls;
+};
+
+// A string by its number or name; empty when there is none.
+QString ResourceString(const QString& key);
+QString ResourceString(int id);
+QList<MenuItemResource> LoadMenuResource(int id);
+QList<AcceleratorResource> LoadAcceleratorResource(int id);
+DialogResource LoadDialogResource(int id);
+QIcon LoadIconResource(int id);
+// Where the snap click lies, for the sound player.
+QString SoundResourceUrl();

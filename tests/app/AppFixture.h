@@ -1,0 +1,111 @@
+// What the program's Qt tests share: one QApplication, a fresh profile and working directory per
+// test, answers to the modal windows the program opens, and a small picture on disk.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <string>
+
+#include "../support/BmpWriter.h"
+#include "../support/ScratchFolder.h"
+#include "puzzle/Puzzle.h"
+#include "puzzle/Settings.h"
+
+inline QApplication& TestApplication()
+{
+    static int argc = 1;
+    static char name[] = "test_app";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: at exit Qt's own statics would be gone before it.
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+}
+
+// Answers every modal window while it lives: records what it showed (a message box's text, a
+// dialog's title and labels), then presses the button chosen for message boxes, or closes the
+// dialog with Cancel.
+class ModalAnswerer {
+public:
+    explicit ModalAnswerer(QMessageBox::StandardButton button = QMessageBox::Ok) : button(button)
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] { Answer(); });
+        timer.start();
+    }
+
+    QStringList shown;
+    // Runs on each dialog before it is closed (message boxes excluded).
+    std::function<void(QDialog*)> inspect;
+
+private:
+    void Answer()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shown << box->text();
+            QAbstractButton* chosen = box->button(button);
+            (chosen ? chosen : box->buttons().first())->click();
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            QString text = dialog->windowTitle();
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                text += QLatin1Char('|') + label->text();
+            shown << text;
+            if (inspect)
+                inspect(dialog);
+            dialog->reject();
+        }
+    }
+
+    QMessageBox::StandardButton button;
+    QTimer timer;
+};
+
+// A fresh profile, the working directory kept, the puzzle emptied and the settings at their
+// defaults around each test.
+class AppTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApplication();
+        ASSERT_TRUE(config.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+        startDirectory = QDir::currentPath();
+        g_settings = Settings();
+        g_pictureWidth = 512;
+        g_pictureHeight = 384;
+    }
+    void TearDown() override
+    {
+        g_puzzle.CutLoadedPicture(0, 0);
+        g_puzzle.ready = false;
+        g_settings = Settings();
+        g_pictureWidth = 800;
+        g_pictureHeight = 600;
+        QDir::setCurrent(startDirectory);
+    }
+
+    // A colourful picture of the given size in the scratch folder.
+    std::string WritePicture(const std::string& name, int32_t width = 512, int32_t height = 384)
+    {
+        BmpPicture picture;
+        picture.width = width;
+        picture.height = height;
+        picture.pixel = [](int32_t x, int32_t y) {
+            return static_cast<uint32_t>((x * 7 % 256) << 16 | (y * 5 % 256) << 8 | ((x + y) * 3 % 256));
+        };
+        return scratch.Write(name, WriteBmp(picture));
+    }
+
+    QTemporaryDir config;
+    QString startDirectory;
+    ScratchFolder scratch;
+};

@@ -1,0 +1,350 @@
+// The program's start-up, main window, view and document in an offscreen window.
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "app/KaleidraApp.h"
+#include "app/KaleidraView.h"
+#include "app/MainFrame.h"
+#include "display/Display.h"
+#include "framework/Resources.h"
+#include "puzzle/Progress.h"
+
+namespace {
+
+QString Text(const char* key)
+{
+    return ResourceString(QString::fromLatin1(key));
+}
+
+// The program started on an 1024 x 768 screen with the given arguments; ended when it goes.
+struct RunningApp {
+    explicit RunningApp(const QStringList& arguments = {}) : app(arguments)
+    {
+        app.screenWidth = 1024;
+        app.screenHeight = 768;
+        app.screenBits = 32;
+    }
+    ~RunningApp()
+    {
+        if (started)
+            app.ExitInstance();
+    }
+    bool Start()
+    {
+        started = true;
+        return app.InitInstance();
+    }
+    CKaleidraView& View() { return *app.frame->view; }
+
+    CKaleidraApp app;
+    bool started = false;
+};
+
+// A key as the keyboard sends it: the window's shortcuts see it before the view does.
+void SendKey(QWidget& target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(&target, static_cast<Qt::Key>(key), modifiers);
+}
+
+void SendMouse(QWidget& target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, QPointF(at), target.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&target, &event);
+}
+
+// Records the keys that reach a widget.
+class KeyRecorder : public QObject {
+public:
+    explicit KeyRecorder(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            keys << static_cast<QKeyEvent*>(event)->key();
+        return false;
+    }
+    QList<int> keys;
+};
+
+// A point on the board over some piece, and one over none.
+QPoint PointOnPiece()
+{
+    CPiece* piece = g_puzzle.sentinel.next;
+    return {piece->CentreX(), piece->CentreY()};
+}
+
+QPoint PointOnEmptyBoard()
+{
+    for (int y = 2; y < g_display.height; y += 7)
+        for (int x = 2; x < g_display.width; x += 7)
+            if (!g_puzzle.HitTest(x, y))
+                return {x, y};
+    return {-1, -1};
+}
+
+}  // namespace
+
+// The screen must be at least 800 x 600 with 15 bits per pixel; otherwise the matching message
+// ends the program before any window exists.
+TEST_F(AppTest, ScreenChecksAcceptOrRefuseWithTheirMessage)
+{
+    struct Case {
+        int32_t width, height, bits;
+        const char* message;  // null when accepted
+    };
+    const Case cases[] = {{800, 600, 16, nullptr},         {800, 600, 15, nullptr},
+                          {799, 600, 32, "ScreenTooSmall"}, {800, 599, 32, "ScreenTooSmall"},
+                          {1024, 768, 14, "ScreenTooFewColours"}};
+    for (const Case& c : cases) {
+        RunningApp running;
+        running.app.screenWidth = c.width;
+        running.app.screenHeight = c.height;
+        running.app.screenBits = c.bits;
+        ModalAnswerer answerer;
+        EXPECT_EQ(running.Start(), c.message == nullptr) << c.width << "x" << c.height << "x" << c.bits;
+        if (c.message) {
+            EXPECT_EQ(answerer.shown, QStringList{Text(c.message)});
+            EXPECT_EQ(running.app.frame, nullptr);
+        } else {
+            EXPECT_TRUE(answerer.shown.isEmpty());
+        }
+    }
+}
+
+// A first start opens the window at 0, 0, 1036 x 818 with the empty board and the bare title,
+// and the exit stores that placement.
+TEST_F(AppTest, FirstStartPlacesTheWindowAndStoresItAtExit)
+{
+    {
+        RunningApp running;
+        ASSERT_TRUE(running.Start());
+        CMainFrame& frame = *running.app.frame;
+        EXPECT_EQ(frame.frameGeometry(), QRect(0, 0, 1036, 818));
+        EXPECT_FALSE(frame.isMaximized());
+        EXPECT_EQ(frame.windowTitle(), QStringLiteral(" - Kaleidra"));
+        EXPECT_EQ(g_display.width, running.View().width());
+        EXPECT_EQ(g_display.height, running.View().height());
+        EXPECT_EQ(g_puzzle.sentinel.next, nullptr);
+        EXPECT_TRUE(g_puzzle.ready);
+        frame.move(30, 40);
+        EXPECT_TRUE(frame.close());
+    }
+    QSettings profile(QStringLiteral("Morvanta"), QStringLiteral("Kaleidra"));
+    EXPECT_EQ(profile.value(QStringLiteral("WindowRectL")).toInt(), 30);
+    EXPECT_EQ(profile.value(QStringLiteral("WindowRectT")).toInt(), 40);
+    EXPECT_EQ(profile.value(QStringLiteral("WindowRectR")).toInt(), 30 + 1036);
+    EXPECT_EQ(profile.value(QStringLiteral("WindowRectB")).toInt(), 40 + 818);
+}
+
+// Keys of the accelerator table never reach the view, also those without a command; their
+// modifier keys and every other key do, and mark the document.
+TEST_F(AppTest, AcceleratorKeysNeverReachTheView)
+{
+    RunningApp running;
+    ASSERT_TRUE(running.Start());
+    // Keys go to the active window; nothing activates windows offscreen by itself.
+    QApplication::setActiveWindow(running.app.frame.get());
+    KeyRecorder reaching(running.View());
+    const std::pair<int, Qt::KeyboardModifiers> accelerators[] = {
+        {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_Insert, Qt::ShiftModifier}, {Qt::Key_Z, Qt::ControlModifier},
+        {Qt::Key_F6, Qt::NoModifier},     {Qt::Key_F, Qt::ControlModifier},     {Qt::Key_C, Qt::ControlModifier},
+        {Qt::Key_T, Qt::ControlModifier}};
+    int32_t pieceMode = g_settings.pieceMode;
+    for (auto [key, modifiers] : accelerators)
+        SendKey(running.View(), key, modifiers);
+    EXPECT_EQ(reaching.keys, (QList<int>{Qt::Key_Control, Qt::Key_Shift, Qt::Key_Control, Qt::Key_Control,
+                                         Qt::Key_Control, Qt::Key_Control}));
+    EXPECT_EQ(g_puzzle.fixation, 1u);                  // Ctrl+F
+    EXPECT_EQ(g_settings.pieceMode, 1 - pieceMode);    // Ctrl+T
+
+    CKaleidraDoc& document = running.app.kaleidraDocument;
+    SendKey(running.View(), Qt::Key_A);
+    EXPECT_FALSE(document.IsModified());  // nothing to change on the empty board
+    std::string picture = WritePicture("pic.bmp");
+    ASSERT_TRUE(g_puzzle.Start(picture.c_str(), 4, 3));
+    for (int key : {Qt::Key_A, Qt::Key_Tab, Qt::Key_Space}) {
+        document.SetModifiedFlag(false);
+        SendKey(running.View(), key);
+        EXPECT_TRUE(document.IsModified()) << key;
+    }
+    EXPECT_EQ(reaching.keys.mid(6), (QList<int>{Qt::Key_A, Qt::Key_A, Qt::Key_Tab, Qt::Key_Space}));
+}
+
+// The document is marked by a left press on a piece, every right press and every key, and by
+// nothing else the view receives.
+TEST_F(AppTest, ViewMarksTheDocumentAsTheTableSays)
+{
+    std::string picture = WritePicture("pic.bmp");
+    RunningApp running;
+    ASSERT_TRUE(running.Start());
+    ASSERT_TRUE(g_puzzle.Start(picture.c_str(), 4, 3));
+    g_puzzle.DrawBoard(nullptr);
+    g_puzzle.SnapshotBoard();
+    CKaleidraView& view = running.View();
+    CKaleidraDoc& document = running.app.kaleidraDocument;
+    QPoint piece = PointOnPiece();
+    QPoint empty = PointOnEmptyBoard();
+    ASSERT_NE(g_puzzle.HitTest(piece.x(), piece.y()), nullptr);
+    ASSERT_GE(empty.x(), 0);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool marks;
+    };
+    const Step steps[] = {
+        {"left press on the empty board", [&] { SendMouse(view, QEvent::MouseButtonPress, empty, Qt::LeftButton, Qt::LeftButton); }, false},
+        {"left release", [&] { SendMouse(view, QEvent::MouseButtonRelease, empty, Qt::LeftButton, Qt::NoButton); }, false},
+        {"left press on a piece", [&] { SendMouse(view, QEvent::MouseButtonPress, piece, Qt::LeftButton, Qt::LeftButton); }, true},
+        {"move while dragging", [&] { SendMouse(view, QEvent::MouseMove, piece + QPoint(5, 5), Qt::NoButton, Qt::LeftButton); }, false},
+        {"release of the drag", [&] { SendMouse(view, QEvent::MouseButtonRelease, piece, Qt::LeftButton, Qt::NoButton); }, false},
+        {"right press", [&] { SendMouse(view, QEvent::MouseButtonPress, empty, Qt::RightButton, Qt::RightButton); }, true},
+        {"right double click", [&] { SendMouse(view, QEvent::MouseButtonDblClick, piece, Qt::RightButton, Qt::RightButton); }, true},
+        {"any key", [&] { SendKey(view, Qt::Key_Space); }, true},
+        {"reverse depth command", [&] { running.app.frame->OnCommand(ID_REVERSE_DEPTH); }, false},
+    };
+    for (const Step& step : steps) {
+        document.SetModifiedFlag(false);
+        step.act();
+        EXPECT_EQ(document.IsModified(), step.marks) << step.what;
+    }
+    EXPECT_EQ(g_puzzle.dragging, 0u);
+}
+
+// Closing a modified game asks first; Cancel keeps the program running, with the placement and
+// the play settings already copied back.
+TEST_F(AppTest, CancelledCloseKeepsTheProgramWithSettingsCopied)
+{
+    RunningApp running;
+    ASSERT_TRUE(running.Start());
+    CMainFrame& frame = *running.app.frame;
+    g_puzzle.snapRadius = 5;
+    running.app.kaleidraDocument.SetModifiedFlag(true);
+    {
+        ModalAnswerer answerer(QMessageBox::Cancel);
+        EXPECT_FALSE(frame.close());
+        EXPECT_EQ(answerer.shown, QStringList{Text("SaveChanges").arg(QStringLiteral("KLD"))});
+    }
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(g_settings.gridSize, 5);
+    {
+        ModalAnswerer answerer(QMessageBox::No);
+        EXPECT_TRUE(frame.close());
+        EXPECT_EQ(answerer.shown.size(), 1);
+    }
+    // An unchanged game closes without a question.
+    RunningApp again;
+    ASSERT_TRUE(again.Start());
+    ModalAnswerer answerer;
+    EXPECT_TRUE(again.app.frame->close());
+    EXPECT_TRUE(answerer.shown.isEmpty());
+}
+
+// A save that fails leaves the earlier file as it was and says so; nothing is called saved.
+TEST_F(AppTest, FailedSaveKeepsTheEarlierFile)
+{
+    RunningApp running;
+    ASSERT_TRUE(running.Start());
+    CKaleidraDoc& document = running.app.kaleidraDocument;
+    std::string earlier = scratch.Write("game.djs", {'O', 'L', 'D'});
+    document.fields.pictureName = "far.bmp";
+    document.fields.picturePath = std::string(300, 'x');  // does not fit the file's path block
+    document.SetModifiedFlag(true);
+    ModalAnswerer answerer;
+    QString target = QString::fromStdString(earlier);
+    EXPECT_FALSE(document.OnSaveDocument(target, nullptr));
+    EXPECT_FALSE(document.OnSaveDocument(QString::fromStdString(scratch.path + "missing/game.djs"), nullptr));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("OLD"));
+    EXPECT_TRUE(document.IsModified());
+    ASSERT_EQ(answerer.shown.size(), 2);
+    EXPECT_EQ(answerer.shown[0], Text("SaveFailed").arg(target));
+}
+
+// A saved game opens again as it was, with the picture's name in the title, in the recent files;
+// a progress file named on the command line, relative to where the program was started, opens
+// once the board exists.
+TEST_F(AppTest, SavedGameOpensAgainFromTheCommandLine)
+{
+    std::string picture = WritePicture("pic.bmp");
+    std::vector<uint8_t> saved;
+    {
+        RunningApp running;
+        ASSERT_TRUE(running.Start());
+        CKaleidraDoc& document = running.app.kaleidraDocument;
+        ASSERT_TRUE(g_puzzle.Start(picture.c_str(), 4, 3));
+        document.fields.picturePath = picture;
+        document.fields.pictureName = "pic.bmp";
+        ASSERT_TRUE(document.OnSaveDocument(QString::fromStdString(scratch.path + "game.djs"), nullptr));
+        ASSERT_TRUE(StoreProgress(document.fields, saved));
+        g_puzzle.CutLoadedPicture(0, 0);
+    }
+    // The stored working directory must not decide where a relative name points.
+    QSettings(QStringLiteral("Morvanta"), QStringLiteral("Kaleidra")).setValue(QStringLiteral("Dir"), QDir::tempPath());
+    QDir::setCurrent(QString::fromStdString(scratch.path));
+    RunningApp running({QStringLiteral("game.djs")});
+    ModalAnswerer answerer;
+    ASSERT_TRUE(running.Start());
+    EXPECT_TRUE(answerer.shown.isEmpty());
+    EXPECT_EQ(running.app.frame->windowTitle(), QStringLiteral("pic.bmp - Kaleidra"));
+    EXPECT_EQ(running.app.RecentFiles(), QStringList{QString::fromStdString(scratch.path + "game.djs")});
+    std::vector<uint8_t> again;
+    ASSERT_TRUE(StoreProgress(running.app.kaleidraDocument.fields, again));
+    EXPECT_EQ(std::vector<uint8_t>(again.begin() + 20, again.end()), std::vector<uint8_t>(saved.begin() + 20, saved.end()));
+}
+
+// Files that are no progress file are refused with the one message; board, title and document
+// stay as they were.
+TEST_F(AppTest, BadFilesAreRefusedWithTheBoardUnchanged)
+{
+    RunningApp running;
+    ASSERT_TRUE(running.Start());
+    CKaleidraDoc& document = running.app.kaleidraDocument;
+    document.SetModifiedFlag(false);
+    std::vector<uint8_t> damaged(kProgressHeaderSize + kPicturePathSize + 3, 0xFF);
+    const std::string paths[] = {scratch.path + "missing.djs", scratch.path, scratch.Write("empty.djs", {}),
+                                 scratch.Write("damaged.djs", damaged), WritePicture("picture.djs")};
+    for (const std::string& path : paths) {
+        ModalAnswerer answerer;
+        EXPECT_FALSE(running.app.OpenDocumentFile(QString::fromStdString(path))) << path;
+        EXPECT_EQ(answerer.shown, QStringList{QString::fromUtf8(kProgressOpenFailed)}) << path;
+        EXPECT_EQ(g_puzzle.sentinel.next, nullptr);
+        EXPECT_TRUE(document.GetPathName().isEmpty());
+        EXPECT_EQ(running.app.frame->windowTitle(), QStringLiteral(" - Kaleidra"));
+    }
+    EXPECT_TRUE(running.app.RecentFiles().isEmpty());
+}
+
+// Files dropped on the window open one after the other as progress files; what is no progress
+// file (here a folder) is refused with the message.
+TEST_F(AppTest, DroppedFilesOpenAsProgressFiles)
+{
+    std::string picture = WritePicture("pic.bmp");
+    RunningApp running;
+    ASSERT_TRUE(running.Start());
+    CKaleidraDoc& document = running.app.kaleidraDocument;
+    ASSERT_TRUE(g_puzzle.Start(picture.c_str(), 4, 3));
+    document.fields.picturePath = picture;
+    document.fields.pictureName = "pic.bmp";
+    QString saved = QString::fromStdString(scratch.path + "game.djs");
+    ASSERT_TRUE(document.OnSaveDocument(saved, nullptr));
+    g_puzzle.CutLoadedPicture(0, 0);
+    document.fields = DocumentFields();
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(scratch.path)), QUrl::fromLocalFile(saved)});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    ModalAnswerer answerer;
+    QApplication::sendEvent(running.app.frame.get(), &enter);
+    QApplication::sendEvent(running.app.frame.get(), &drop);
+    QApplication::processEvents();
+    EXPECT_EQ(answerer.shown, QStringList{QString::fromUtf8(kProgressOpenFailed)});
+    EXPECT_EQ(running.app.frame->windowTitle(), QStringLiteral("pic.bmp - Kaleidra"));
+    EXPECT_NE(g_puzzle.sentinel.next, nullptr);
+}
