@@ -1,4 +1,4 @@
-// The board widget as the display's window: its client size and the 1:1 present of the back
+// The board view as the display's window: its client size and the 1:1 present of the back
 // buffer.
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "app/BoardWidget.h"
+#include "app/KaleidraView.h"
 #include "display/Display.h"
 
 namespace {
@@ -26,7 +26,7 @@ QApplication& Application()
 TEST(BoardWidget, ShowsTheBackBuffer)
 {
     Application();
-    CBoardWidget board;
+    CKaleidraView board;
     board.resize(64, 48);
     board.show();
     ASSERT_TRUE(g_display.InitWindowed(&board));
