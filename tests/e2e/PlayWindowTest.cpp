@@ -10,7 +10,9 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -18,6 +20,7 @@
 
 #include "../support/BmpWriter.h"
 #include "../support/ChildProcess.h"
+#include "../support/PieceOnScreen.h"
 #include "../support/ScratchFolder.h"
 #include "../support/VirtualScreen.h"
 #include "platform/Clock.h"
@@ -89,6 +92,12 @@ std::map<PieceId, SavedPiece> ReadRecords(const std::vector<uint8_t>& file)
         for (int32_t column = 0; column < kColumns; ++column, offset += kPieceRecordSize)
             pieces[Id(row, column)] = {QPoint(value(offset), value(offset + 2)), value(offset + 4)};
     return pieces;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string ArtefactFolder()
@@ -178,8 +187,10 @@ protected:
         ASSERT_TRUE(program.Start({KALEIDRA_SOURCE_DIR "/scripts/play.sh", "game.djs"}, environment, folder.path,
                                   artefacts + "program.log"));
 
-        window = WaitForWindow("^picture\\.bmp - Kaleidra$");
-        ASSERT_FALSE(window.empty()) << "no window with the puzzle's title; see " << artefacts << "program.log";
+        window = screen->WaitForWindow("^picture\\.bmp - Kaleidra$", 180s, &program);
+        ASSERT_FALSE(window.empty()) << "no window with the puzzle's title (program "
+                                     << (program.Running() ? "still running" : "ended with " + std::to_string(program.exitCode))
+                                     << "); its output:\n" << ReadText(artefacts + "program.log");
         std::string geometry;
         ASSERT_EQ(screen->Run({"xdotool", "getwindowgeometry", "--shell", window}, 10s, &geometry), 0);
         EXPECT_NE(geometry.find("X=0\nY=0\nWIDTH=1036\nHEIGHT=818\n"), std::string::npos) << geometry;
@@ -195,20 +206,6 @@ protected:
                     return false;
             return true;
         });
-    }
-
-    // Polls for a visible window whose title matches; its id, or empty when none came.
-    std::string WaitForWindow(const std::string& title)
-    {
-        auto deadline = std::chrono::steady_clock::now() + 180s;
-        while (std::chrono::steady_clock::now() < deadline && !program.WaitForExit(0ms)) {
-            std::string found;
-            if (screen->Run({"xdotool", "search", "--onlyvisible", "--name", title}, 10s, &found) == 0 &&
-                !found.empty())
-                return found.substr(0, found.find('\n'));
-            std::this_thread::sleep_for(50ms);
-        }
-        return {};
     }
 
     // Takes screenshots until one shows what is asked for; that one, or the last one after a
@@ -232,18 +229,7 @@ protected:
     // below the menu bar.
     bool FindBoardOrigin(const QImage& image)
     {
-        for (int y = 0; y + 8 < std::min(image.height(), 200); ++y)
-            for (int x = 0; x + 8 < std::min(image.width(), 100); ++x) {
-                bool board = true;
-                for (int v = 0; v < 8 && board; ++v)
-                    for (int u = 0; u < 8 && board; ++u)
-                        board = image.pixel(x + u, y + v) == kBoardColour;
-                if (board) {
-                    origin = QPoint(x, y);
-                    return true;
-                }
-            }
-        return false;
+        return CVirtualScreen::FindBlock(image, kBoardColour, origin);
     }
 
     QRgb ScreenPixel(const QImage& image, QPoint board) const
@@ -252,18 +238,9 @@ protected:
         return image.rect().contains(at) ? image.pixel(at) : 0;
     }
 
-    // How many pixels of the piece's shape, with its box at the board point at, do not show the
-    // piece exactly as the core draws it.
     int Mismatches(const QImage& image, const CPiece& piece, QPoint at) const
     {
-        int count = 0;
-        for (int32_t v = 0; v < piece.height; ++v)
-            for (int32_t u = 0; u < piece.width; ++u) {
-                const uint8_t* pixel = &piece.rotated[(static_cast<size_t>(v) * piece.width + u) * 3];
-                if (pixel[0] != 0 && ScreenPixel(image, at + QPoint(u, v)) != qRgb(pixel[2], pixel[1], pixel[0]))
-                    ++count;
-            }
-        return count;
+        return PieceMismatches(image, origin, piece, at);
     }
 
     // How many pixels of the piece's shape, with its box at the board point at, show anything but
