@@ -153,7 +153,9 @@ void CKaleidraView::keyPressEvent(QKeyEvent* event)
 {
     // Alt, keys held with Alt and F10 belong to the menu bar, as system keys do: they never turn
     // a piece or mark the document, so opening a menu from the keyboard changes nothing.
-    if (event->key() == Qt::Key_Alt || event->key() == Qt::Key_F10 || (event->modifiers() & Qt::AltModifier)) {
+    bool systemKey = event->key() == Qt::Key_Alt || event->key() == Qt::Key_F10 ||
+                     (event->modifiers() & Qt::AltModifier);
+    if (systemKey) {
         QWidget::keyPressEvent(event);
         return;
     }
