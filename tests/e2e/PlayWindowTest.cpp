@@ -188,15 +188,16 @@ protected:
                                   artefacts + "program.log"));
 
         window = screen->WaitForWindow("^picture\\.bmp - Kaleidra$", 180s, &program);
-        ASSERT_FALSE(window.empty()) << "no window with the puzzle's title (program "
-                                     << (program.Running() ? "still running" : "ended with " + std::to_string(program.exitCode))
-                                     << "); its output:\n" << ReadText(artefacts + "program.log");
+        ASSERT_FALSE(window.empty()) << "no window with the puzzle's title; the program "
+                                     << (program.Running() ? "still runs" : "ended") << ", its output:\n"
+                                     << ReadText(artefacts + "program.log");
         std::string geometry;
         ASSERT_EQ(screen->Run({"xdotool", "getwindowgeometry", "--shell", window}, 10s, &geometry), 0);
         EXPECT_NE(geometry.find("X=0\nY=0\nWIDTH=1036\nHEIGHT=818\n"), std::string::npos) << geometry;
         // Without a window manager nobody gives the window the keyboard.
         ASSERT_EQ(screen->Run({"xdotool", "windowfocus", "--sync", window}, 10s), 0);
-        ASSERT_EQ(screen->Run({"xdotool", "mousemove", "--sync", std::to_string(kParkX), std::to_string(kParkY)}, 10s), 0);
+        ASSERT_EQ(
+            screen->Run({"xdotool", "mousemove", "--sync", std::to_string(kParkX), std::to_string(kParkY)}, 10s), 0);
 
         latest = WaitForScreen("01-loaded", [this](const QImage& image) {
             if (!FindBoardOrigin(image))
@@ -271,7 +272,9 @@ protected:
                 if (!opaque(u - 3, v - 3) || !opaque(u + 3, v - 3) || !opaque(u - 3, v + 3) || !opaque(u + 3, v + 3) ||
                     !opaque(u, v))
                     continue;
-                int distance = (u - piece.width / 2) * (u - piece.width / 2) + (v - piece.height / 2) * (v - piece.height / 2);
+                int across = u - piece.width / 2;
+                int down = v - piece.height / 2;
+                int distance = across * across + down * down;
                 if (bestDistance < 0 || distance < bestDistance) {
                     bestDistance = distance;
                     best = QPoint(u, v);
