@@ -172,6 +172,13 @@ TEST_F(AppTest, AcceleratorKeysNeverReachTheView)
         EXPECT_TRUE(document.IsModified()) << key;
     }
     EXPECT_EQ(reaching.keys.mid(6), (QList<int>{Qt::Key_A, Qt::Key_A, Qt::Key_Tab, Qt::Key_Space}));
+    // Alt, keys held with it and F10 belong to the menu bar.
+    for (auto [key, modifiers] : {std::pair{Qt::Key_Alt, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::NoModifier},
+                                  std::pair{Qt::Key_Q, Qt::AltModifier}}) {
+        document.SetModifiedFlag(false);
+        SendKey(running.View(), key, modifiers);
+        EXPECT_FALSE(document.IsModified()) << key;
+    }
 }
 
 // The document is marked by a left press on a piece, every right press and every key, and by
