@@ -278,17 +278,12 @@ TEST_F(AppTest, FailedSaveKeepsTheEarlierFile)
 // once the board exists.
 TEST_F(AppTest, SavedGameOpensAgainFromTheCommandLine)
 {
-    std::string picture = WritePicture("pic.bmp");
     std::vector<uint8_t> saved;
     {
         RunningApp running;
         ASSERT_TRUE(running.Start());
-        CKaleidraDoc& document = running.app.kaleidraDocument;
-        ASSERT_TRUE(g_puzzle.Start(picture.c_str(), 4, 3));
-        document.fields.picturePath = picture;
-        document.fields.pictureName = "pic.bmp";
-        ASSERT_TRUE(document.OnSaveDocument(QString::fromStdString(scratch.path + "game.djs"), nullptr));
-        ASSERT_TRUE(StoreProgress(document.fields, saved));
+        SaveNewGame(running.app.kaleidraDocument, running.app.kaleidraDocument.fields, "game.djs");
+        ASSERT_TRUE(StoreProgress(running.app.kaleidraDocument.fields, saved));
         g_puzzle.CutLoadedPicture(0, 0);
     }
     // The stored working directory must not decide where a relative name points.
@@ -331,15 +326,10 @@ TEST_F(AppTest, BadFilesAreRefusedWithTheBoardUnchanged)
 // file (here a folder) is refused with the message.
 TEST_F(AppTest, DroppedFilesOpenAsProgressFiles)
 {
-    std::string picture = WritePicture("pic.bmp");
     RunningApp running;
     ASSERT_TRUE(running.Start());
     CKaleidraDoc& document = running.app.kaleidraDocument;
-    ASSERT_TRUE(g_puzzle.Start(picture.c_str(), 4, 3));
-    document.fields.picturePath = picture;
-    document.fields.pictureName = "pic.bmp";
-    QString saved = QString::fromStdString(scratch.path + "game.djs");
-    ASSERT_TRUE(document.OnSaveDocument(saved, nullptr));
+    QString saved = SaveNewGame(document, document.fields, "game.djs");
     g_puzzle.CutLoadedPicture(0, 0);
     document.fields = DocumentFields();
 
