@@ -12,6 +12,7 @@
 #include "framework/PaintSection.h"
 #include "framework/Resources.h"
 #include "image/Kld.h"
+#include "image/PictureFilter.h"
 #include "platform/Files.h"
 #include "puzzle/Grids.h"
 #include "puzzle/Puzzle.h"
@@ -111,7 +112,8 @@ void CNewPuzzleDlg::paintEvent(QPaintEvent* event)
 
 void CNewPuzzleDlg::OnBrowse()
 {
-    QString chosen = AskOpenFileName(this, ResourceString(57344), ResourceString(QStringLiteral("PictureFilter")));
+    QString filter = QString::fromStdString(PictureFilter(ResourceString(QStringLiteral("PictureFilter")).toStdString(), true));
+    QString chosen = AskOpenFileName(this, ResourceString(57344), filter);
     if (!chosen.isEmpty())
         Item<QLineEdit>(kPictureField)->setText(chosen);
 }

@@ -11,6 +11,8 @@
 #include "framework/PaintSection.h"
 #include "framework/Resources.h"
 #include "image/Kld.h"
+#include "image/PictureFilter.h"
+#include "image/PluginList.h"
 #include "platform/Files.h"
 #include "puzzle/Grids.h"
 
@@ -26,11 +28,13 @@ QString Text(const char* key)
     return ResourceString(QString::fromLatin1(key));
 }
 
-// The kinds of picture the converter wraps, judged by the name as the player typed it.
+// The kinds of picture the converter wraps, judged by the name as the player typed it: BMP and
+// JPEG anywhere in the path, or a file kind an installed plug-in reads.
 bool NamesPicture(const QString& path)
 {
     QString lower = path.toLower();
-    return lower.contains(QStringLiteral(".bmp")) || lower.contains(QStringLiteral(".jpg"));
+    return lower.contains(QStringLiteral(".bmp")) || lower.contains(QStringLiteral(".jpg")) ||
+           g_pluginList.ReadsExtension(path.toStdString());
 }
 
 }  // namespace
@@ -60,7 +64,8 @@ void CConvertDlg::ShowPreview(const QString& path)
 
 void CConvertDlg::OnBrowse()
 {
-    QString chosen = AskOpenFileName(this, ResourceString(57344), Text("ConverterFilter"));
+    QString filter = QString::fromStdString(PictureFilter(Text("ConverterFilter").toStdString(), false));
+    QString chosen = AskOpenFileName(this, ResourceString(57344), filter);
     if (chosen.isEmpty())
         return;
     // Setting the field shows the preview through its change handler.

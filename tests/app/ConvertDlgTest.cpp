@@ -80,3 +80,22 @@ TEST_F(AppTest, ConverterRefusesWhatItCannotReadOrWrite)
     }
     EXPECT_TRUE(QDir(QString::fromStdString(scratch.path)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
+
+// A PNG picture is wrapped like a BMP: the converter takes every kind a plug-in reads.
+TEST_F(AppTest, ConverterTakesEveryPictureKindOfThePlugins)
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 40, 90));
+    QString source = QString::fromStdString(scratch.path + "Flower.PNG");
+    ASSERT_TRUE(picture.save(source, "PNG"));
+    CConvertDlg dialog;
+    dialog.InitDialog();
+    dialog.Item<QLineEdit>(1005)->setText(source);
+    ASSERT_NE(dialog.previewSection, nullptr);
+    QString target = QString::fromStdString(scratch.path + "flower.kld");
+    ASSERT_TRUE(dialog.WriteCipher(target));
+    CDibImage loaded;
+    ASSERT_NE(loaded.Load(target.toStdString().c_str()), nullptr);
+    EXPECT_TRUE(loaded.fromCipher);
+    EXPECT_EQ(loaded.section->width, 64);
+}
