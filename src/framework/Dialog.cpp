@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include "framework/Resources.h"
 
@@ -94,6 +95,20 @@ void CDialog::CreateControls()
             auto* list = new QListWidget(this);
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            widget = list;
+        } else if (control.kind == QLatin1String("tree")) {
+            // A tree without lines or expand buttons: every branch is shown open.
+            auto* tree = new QTreeWidget(this);
+            tree->setHeaderHidden(true);
+            tree->setRootIsDecorated(false);
+            tree->setItemsExpandable(false);
+            widget = tree;
+        } else if (control.kind == QLatin1String("icons")) {
+            auto* list = new QListWidget(this);
+            list->setViewMode(QListView::IconMode);
+            list->setSelectionMode(QAbstractItemView::SingleSelection);
+            list->setMovement(QListView::Static);
+            list->setResizeMode(QListView::Adjust);
             widget = list;
         }
         if (!widget)
