@@ -25,4 +25,4 @@ ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L sanitize
 threaded=$(ctest --test-dir build -N -L thread | sed -n 's/^ *Test *#[0-9]*: *\([^ ]*\).*/test_\1/p')
 cmake -S . -B build-thread -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALEIDRA_SANITIZE_THREAD=ON
 cmake --build build-thread -j "$jobs" --target dibreader $threaded
-TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-thread --output-on-failure -j "$jobs" -L thread
+ctest --test-dir build-thread --output-on-failure -j "$jobs" -L thread

@@ -311,6 +311,21 @@ TEST_F(BrowserTest, CipherThumbnailIsCoarse)
     EXPECT_NE(std::memcmp(plain.picture.bits.get(), expected.bits.get(), expected.imageSize), 0);
 }
 
+// Driven by its own timer, the browser fills every entry with its own thumbnail, collecting each
+// worker by its exit code alone.
+TEST_F(BrowserTest, TimerFillsTheThumbnails)
+{
+    const uint32_t colours[] = {0xC04020, 0x20C040, 0x2040C0, 0xC0C020, 0x20C0C0};
+    for (int i = 0; i < 5; ++i)
+        WriteSolid("picture" + std::to_string(i) + ".bmp", 64, 48, colours[i]);
+    EnterScratch();
+    CImageListDlg dialog;
+    dialog.InitDialog();
+    ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog.nextThumbnail == dialog.itemCount; }, 20000));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(ShowsThumbnail(List(dialog)->item(i), colours[i])) << i;
+}
+
 // Choosing a folder while a thumbnail is being made waits for that worker, throws its result
 // away and lists the new folder, whose entries then get their own thumbnails.
 TEST_F(BrowserTest, FolderChangeDuringARunningWorker)
