@@ -99,6 +99,7 @@ CImageListDlg::CImageListDlg() : CDialog(132)
     list->setIconSize(QSize(thumbWidth, thumbHeight));
     list->setUniformItemSizes(true);
     list->setWordWrap(true);
+    list->setSpacing(4);
     list->setSortingEnabled(true);
     QPixmap blank(thumbWidth, thumbHeight);
     blank.fill(Qt::transparent);

@@ -11,6 +11,19 @@
 
 #include "framework/Resources.h"
 
+namespace {
+
+// A tree drawn without lines or expand buttons.
+class PlainTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+};
+
+}  // namespace
+
 QFont TemplateFont(const QString& face, int pointSize)
 {
     // The proportional and the fixed-pitch Gothic faces of the templates.
@@ -97,8 +110,8 @@ void CDialog::CreateControls()
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             widget = list;
         } else if (control.kind == QLatin1String("tree")) {
-            // A tree without lines or expand buttons: every branch is shown open.
-            auto* tree = new QTreeWidget(this);
+            // Every branch is shown open.
+            auto* tree = new PlainTree(this);
             tree->setHeaderHidden(true);
             tree->setRootIsDecorated(false);
             tree->setItemsExpandable(false);

@@ -354,7 +354,7 @@ TEST_F(BrowserTest, FolderChangeDuringARunningWorker)
     EXPECT_TRUE(ShowsThumbnail(List(dialog)->item(0), 0x0000C0));
 }
 
-// Unreadable, broken, vanished, non-UTF-8 and extreme pictures and folders: every other entry
+// Unreadable, broken, vanished, non-UTF-8, piped and extreme pictures and folders: every other entry
 // keeps its own thumbnail, nothing is shown and nothing blocks.
 TEST_F(BrowserTest, BadInputKeepsTheOtherThumbnails)
 {
@@ -365,6 +365,9 @@ TEST_F(BrowserTest, BadInputKeepsTheOtherThumbnails)
     WriteSolid("e.bmp", 1, 5000, 0x2040C0);
     WriteSolid("f.bmp", 40, 30, 0xC0C020);
     WriteSolid("g.bmp", 40, 30, 0x808080);
+    // Pipes would block a reader: one is not listed, the other is listed by its name and fails.
+    ASSERT_EQ(mkfifo((scratch.path + "h.kld").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((scratch.path + "i.bmp").c_str(), 0600), 0);
     MakeFolder("\xfe");
     MakeFolder("gone");
     EnterScratch();
@@ -373,7 +376,7 @@ TEST_F(BrowserTest, BadInputKeepsTheOtherThumbnails)
     dialog.InitDialog();
     QListWidget* list = List(dialog);
     ASSERT_EQ(Labels(list), (QStringList{"a.bmp", "c.bmp", QStringLiteral("d\uFFFD.bmp"), "e.bmp", "f.bmp",
-                                         "g.bmp"}));
+                                         "g.bmp", "h.kld"}));
     ASSERT_TRUE(std::filesystem::remove(scratch.path + "f.bmp"));  // gone before its thumbnail
     FillThumbnails(dialog);
     EXPECT_TRUE(ShowsThumbnail(list->item(0), 0xC04020));
@@ -382,6 +385,7 @@ TEST_F(BrowserTest, BadInputKeepsTheOtherThumbnails)
     EXPECT_TRUE(ShowsThumbnail(list->item(3), 0x2040C0));  // the one column of a 1 x 5000 picture
     EXPECT_TRUE(ShowsThumbnail(list->item(4), -1));
     EXPECT_TRUE(ShowsThumbnail(list->item(5), 0x808080));
+    EXPECT_TRUE(ShowsThumbnail(list->item(6), -1));
 
     // A folder removed after the scan cannot be entered: the browser stays and lists it anew.
     QTreeWidgetItem* folder = Tree(dialog)->currentItem();
