@@ -155,7 +155,6 @@ void CImageListDlg::ScanFolder()
     // be read has no way down and no folder item.
     auto* root = new QTreeWidgetItem(tree);
     root->setText(0, QStringLiteral("/"));
-    root->setData(0, kNameRole, QByteArray("/"));
     root->setIcon(0, driveImage);
     QTreeWidgetItem* folderItem = current.empty() ? nullptr : root;
     for (size_t start = 1; folderItem && start < current.size();) {
@@ -233,7 +232,7 @@ void CImageListDlg::OnTimer()
     if (position == itemCount)
         return;
     ThumbItem& item = items[position];
-    // An item without a list entry (a file that came between the passes) has no name and fails.
+    // An item without a list entry (a file went between the two passes) has no name and fails.
     QListWidgetItem* entry = list->item(position);
     item.name = entry ? NameOf(entry) : std::string();
     worker = CWorkerThread::BeginSuspended(
