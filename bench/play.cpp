@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/support/BmpWriter.h"
-#include "../tests/support/ScratchFolder.h"
+#include "LargestPuzzle.h"
 #include "display/Display.h"
 #include "platform/Window.h"
 #include "puzzle/Progress.h"
@@ -16,8 +15,8 @@
 
 namespace {
 
-constexpr int32_t kColumns = 80;
-constexpr int32_t kRows = 60;
+constexpr int32_t kColumns = kLargestColumns;
+constexpr int32_t kRows = kLargestRows;
 
 class CBenchWindow : public CWindowTarget {
 public:
@@ -50,21 +49,6 @@ public:
 CBenchWindow g_window;
 CBenchShell g_shell;
 
-const std::string& PicturePath()
-{
-    static ScratchFolder folder;
-    static const std::string path = [] {
-        BmpPicture picture;
-        picture.width = 1600;
-        picture.height = 1200;
-        picture.pixel = [](int32_t x, int32_t y) {
-            return static_cast<uint32_t>(x * 0x010203 + y * 0x030100) & 0xFFFFFF;
-        };
-        return folder.Write("picture.bmp", WriteBmp(picture));
-    }();
-    return path;
-}
-
 void StartLargestPuzzle()
 {
     static bool displayReady = false;
@@ -78,49 +62,19 @@ void StartLargestPuzzle()
     g_pictureWidth = 1600;
     g_pictureHeight = 1200;
     g_puzzle.seed = 20240601;
-    g_puzzle.Start(PicturePath().c_str(), kColumns, kRows);
+    g_puzzle.Start(LargestPicturePath().c_str(), kColumns, kRows);
     g_puzzle.DrawBoard(nullptr);
     g_puzzle.SnapshotBoard();
     g_shell.document.pictureName = "picture.bmp";
-    g_shell.document.picturePath = PicturePath();
-}
-
-// Lays the top half of the puzzle out solved, upright, from the board's top-left corner, and joins
-// it into one group of 2,400 pieces; returns its first piece.
-CPiece* AssembleTopHalf()
-{
-    for (int32_t row = 0; row < kRows / 2; ++row)
-        for (int32_t column = 0; column < kColumns; ++column) {
-            CPiece* piece = g_puzzle.PieceById(row * 256 + column);
-            piece->rotation = 0;
-            piece->BuildSurface();
-            if (row == 0 && column == 0) {
-                piece->x = 0;
-                piece->y = 0;
-                continue;
-            }
-            const CPiece* anchor = g_puzzle.PieceById(column > 0 ? piece->id - 1 : piece->id - 256);
-            int32_t dx = 0;
-            int32_t dy = 0;
-            piece->SnapOffset(*anchor, dx, dy);
-            piece->x += dx;
-            piece->y += dy;
-        }
-    for (CPiece* piece = g_puzzle.sentinel.next; piece; piece = piece->next)
-        g_puzzle.JoinWithBoard(*piece);
-    g_puzzle.DrawBoard(nullptr);
-    g_puzzle.SnapshotBoard();
-    return g_puzzle.PieceById(0);
+    g_shell.document.picturePath = LargestPicturePath();
 }
 
 // Picks the piece up by its first opaque pixel; false when another piece covers it there.
 bool PickUpPiece(const CPiece& piece)
 {
-    for (int32_t v = 0; v < piece.height; ++v)
-        for (int32_t u = 0; u < piece.width; ++u)
-            if (piece.rotated[(static_cast<size_t>(v) * piece.width + u) * 3] != 0)
-                return g_puzzle.PickUp(piece.x + u, piece.y + v) && g_puzzle.dragGroup == &piece;
-    return false;
+    int32_t x = 0;
+    int32_t y = 0;
+    return FirstOpaquePixel(piece, x, y) && g_puzzle.PickUp(x, y) && g_puzzle.dragGroup == &piece;
 }
 
 int32_t DragCount()
@@ -225,7 +179,7 @@ void BM_StartForComparison(benchmark::State& state)
 {
     StartLargestPuzzle();
     for (auto _ : state) {
-        g_puzzle.Start(PicturePath().c_str(), kColumns, kRows);
+        g_puzzle.Start(LargestPicturePath().c_str(), kColumns, kRows);
         g_puzzle.DrawBoard(nullptr);
         g_puzzle.SnapshotBoard();
     }

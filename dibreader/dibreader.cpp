@@ -219,6 +219,9 @@ SPI_EXPORT int32_t GetPictureInfo(const char* source, int32_t offset, uint32_t f
     uint8_t head[256] = {};
     const uint8_t* header;
     if (flag != 0) {
+        // In memory the offset argument carries the block's size: nothing beyond it is read.
+        if (offset < 0 || static_cast<size_t>(offset) < kFileHeaderSize + kInfoHeaderSize)
+            return SPI_DATA_BROKEN;
         header = reinterpret_cast<const uint8_t*>(source) + kFileHeaderSize;
     } else {
         if (offset < 0)

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Builds the game and starts it.
+# Builds the game and starts it, with the progress file named (if any), relative to the folder the
+# command is run from. KALEIDRA_BUILD_DIR chooses another build folder than build/ (the end-to-end
+# test runs the program of the build it belongs to); a folder already configured keeps its
+# configuration.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${KALEIDRA_BUILD_DIR:-$root/build}"
 
-scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$(nproc)" --target kaleidra dibreader
-exec build/bin/kaleidra "$@"
+"$root/scripts/install-deps.sh"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$build" -j "$(nproc)" --target kaleidra dibreader
+exec "$build/bin/kaleidra" "$@"

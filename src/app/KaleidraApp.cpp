@@ -14,6 +14,7 @@
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
 #include "framework/Resources.h"
+#include "image/LogoDlg.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/Settings.h"
 
@@ -28,6 +29,11 @@ CKaleidraApp::CKaleidraApp(const QStringList& arguments)
     // Relative to where the program was started, before the stored working directory applies.
     if (!arguments.isEmpty() && !arguments.first().isEmpty())
         commandLineFile = QFileInfo(arguments.first()).absoluteFilePath();
+    QFileInfo logo(QStringLiteral("logo.dat"));
+    if (logo.isFile()) {
+        showLogo = 1;
+        logoPath = logo.absoluteFilePath();
+    }
     document = &kaleidraDocument;
 }
 
@@ -39,6 +45,12 @@ CKaleidraApp::~CKaleidraApp()
 
 bool CKaleidraApp::InitInstance()
 {
+    if (showLogo) {
+        // A logo that no plug-in decodes is skipped rather than shown blank.
+        CLogoDlg logo;
+        if (logo.LoadLogo(logoPath))
+            logo.DoModal();
+    }
     LoadStdProfileSettings(kRecentFileCount);
     LoadSettings(g_settings);
     if (screenWidth < 800 || screenHeight < 600) {

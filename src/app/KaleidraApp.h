@@ -29,6 +29,9 @@ public:
     int32_t screenBits = 0;
     CKaleidraView* viewWindow = nullptr;
     QString commandLineFile;
+    // "logo.dat" in the folder the program was started in, shown before anything else.
+    int32_t showLogo = 0;
+    QString logoPath;
 
     CDocTemplate documentTemplate;
     CKaleidraDoc kaleidraDocument;

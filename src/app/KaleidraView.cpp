@@ -3,6 +3,7 @@
 
 #include <QCursor>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -150,8 +151,16 @@ void CKaleidraView::mouseMoveEvent(QMouseEvent* event)
     OnMouseMove();
 }
 
-void CKaleidraView::keyPressEvent(QKeyEvent*)
+void CKaleidraView::keyPressEvent(QKeyEvent* event)
 {
+    // Alt, keys held with Alt and F10 belong to the menu bar, as system keys do: they never turn
+    // a piece or mark the document, so opening a menu from the keyboard changes nothing.
+    bool systemKey = event->key() == Qt::Key_Alt || event->key() == Qt::Key_F10 ||
+                     (event->modifiers() & Qt::AltModifier);
+    if (systemKey) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     OnKeyDown();
 }
 

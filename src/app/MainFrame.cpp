@@ -14,6 +14,8 @@
 #include "app/KaleidraApp.h"
 #include "app/KaleidraView.h"
 #include "app/PreviewDlg.h"
+#include "dialogs/OptionsDlg.h"
+#include "image/ConvertDlg.h"
 #include "display/Display.h"
 #include "framework/Cursor.h"
 #include "framework/Resources.h"
@@ -49,6 +51,8 @@ bool CMainFrame::HasHandler(int id)
     case ID_PREVIEW:
     case ID_THICK_PIECES:
     case ID_FIXATION:
+    case ID_OPTIONS:
+    case ID_CONVERTER:
         return true;
     default:
         return false;
@@ -159,6 +163,16 @@ void CMainFrame::OnCommand(int id)
     case ID_FIXATION:
         g_puzzle.fixation = 1 - g_puzzle.fixation;
         break;
+    case ID_CONVERTER: {
+        CConvertDlg converter;
+        converter.DoModal();
+        break;
+    }
+    case ID_OPTIONS: {
+        COptionsDlg options;
+        options.DoModal();
+        break;
+    }
     default:
         break;
     }

@@ -1,12 +1,14 @@
 // Builds a dialog's controls from its template and runs it modally.
 #include "framework/Dialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 #include <QTreeWidget>
 
 #include "framework/Resources.h"
@@ -104,6 +106,14 @@ void CDialog::CreateControls()
             // The template's height is that of the open list; the box itself has the usual height.
             area.setHeight(UnitsToPixelsY(14));
             widget = combo;
+        } else if (control.kind == QLatin1String("slider")) {
+            auto* slider = new QSlider(Qt::Horizontal, this);
+            slider->setTickPosition(QSlider::TicksBelow);
+            slider->setTickInterval(1);
+            slider->setPageStep(1);
+            widget = slider;
+        } else if (control.kind == QLatin1String("check")) {
+            widget = new QCheckBox(control.text, this);
         } else if (control.kind == QLatin1String("list")) {
             auto* list = new QListWidget(this);
             list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -127,6 +137,8 @@ void CDialog::CreateControls()
         if (!widget)
             continue;
         widget->setGeometry(area);
+        widget->setVisible(!control.hidden);
+        widget->setEnabled(!control.disabled);
         if (control.id >= 0)
             controls.insert(control.id, widget);
     }

@@ -103,6 +103,8 @@ DialogResource LoadDialogResource(int id)
         control.y = entry.value(QLatin1String("y")).toInt();
         control.width = entry.value(QLatin1String("width")).toInt();
         control.height = entry.value(QLatin1String("height")).toInt();
+        control.hidden = entry.value(QLatin1String("hidden")).toBool();
+        control.disabled = entry.value(QLatin1String("disabled")).toBool();
         dialog.controls.append(control);
     }
     return dialog;

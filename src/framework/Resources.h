@@ -22,7 +22,7 @@ struct AcceleratorResource {
 };
 
 struct ControlResource {
-    QString kind;  // static, edit, button, defbutton, combo, list, icon, tree, icons
+    QString kind;  // static, edit, button, defbutton, combo, list, icon, slider, check, tree, icons
     int id = -1;
     QString text;
     int icon = 0;
@@ -30,6 +30,8 @@ struct ControlResource {
     int y = 0;
     int width = 0;
     int height = 0;
+    bool hidden = false;  // created, but never shown
+    bool disabled = false;
 };
 
 struct DialogResource {

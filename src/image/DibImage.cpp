@@ -117,7 +117,7 @@ CDibSection* CDibImage::LoadViaPlugin(const char* path)
     if (path && ReadFileHead(path, block, sizeof(block)) && std::strchr(path, '.'))
         plugin = g_pluginList.FindForFile(path, block);
     std::vector<uint8_t> file;
-    if (!plugin || !ReadWholeFile(path, file, kMaxPictureBytes) || file.empty()) {
+    if (!plugin || !ReadWholeFile(path, file, kLargestPictureFile) || file.empty()) {
         Discard();
         return nullptr;
     }

@@ -31,6 +31,11 @@ struct BitmapDescription {
 
 constexpr int kBitmapInfoSize = 1064;  // 40-byte header and 256 colour entries
 
+// The largest picture file the program reads: a picture of 64 megapixels (far beyond any puzzle
+// and any camera's photo) as 32-bit rows, with room for its headers. Larger files are refused
+// before anything is read, so no named file can make the program take gigabytes of memory.
+constexpr size_t kLargestPictureFile = size_t{64} * 1024 * 1024 * 4 + 64 * 1024;
+
 class CDibImage {
 public:
     CDibImage();

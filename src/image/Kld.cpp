@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/DibImage.h"
+#include "image/PluginList.h"
 #include "platform/Files.h"
 #include "puzzle/Random.h"
 
@@ -39,11 +40,24 @@ std::string StoredNameOf(const std::string& path)
 }
 
 // A stored name must fit the header with its NUL, and on restoring it must name a file inside the
-// program's directory: it comes from the file, not from the player.
+// folder it is written to: it comes from the file, not from the player.
 bool IsUsableName(const std::string& name)
 {
     return !name.empty() && name.size() < kKldNameSize && name.find_first_of("/\\") == std::string::npos &&
            name != "." && name != "..";
+}
+
+// Where a restored picture may go, most fitting first: beside the cipher file, then the player's
+// picture folders. Never the program's folder: plug-ins are loaded from there.
+std::vector<std::string> RestoreFolders(const std::string& kldPath)
+{
+    size_t slash = kldPath.rfind('/');
+    std::vector<std::string> folders = {slash == std::string::npos ? "./" : kldPath.substr(0, slash + 1)};
+    for (const std::string& folder : PictureFolders())
+        folders.push_back(folder);
+    std::string program = ProgramDirectory();
+    std::erase_if(folders, [&](const std::string& folder) { return IsSameFolder(folder, program); });
+    return folders;
 }
 
 }  // namespace
@@ -119,15 +133,23 @@ std::string KldRestoreSource(const std::string& kldPath)
 {
     std::vector<uint8_t> file;
     KldHeader header;
-    if (!ReadWholeFile(kldPath, file, kKldLargestFile) || !KldReadHeader(file.data(), file.size(), header) ||
-        !IsUsableName(header.sourceName))
+    if (!ReadWholeFile(kldPath, file, kKldLargestFile) || !KldReadHeader(file.data(), file.size(), header))
         return {};
-    std::string output = ProgramDirectory() + header.sourceName;
+    // Refused up front: names no folder can hold, and any file that is not a picture.
+    const std::string& name = header.sourceName;
+    if (!IsUsableName(name) || name.size() > kLongestFileName || !g_pluginList.ReadsExtension(name))
+        return {};
     uint8_t* payload = file.data() + kKldHeaderSize;
     size_t length = file.size() - kKldHeaderSize;
     SetStream(KLD_SEED, 0);
     KldScramble(payload, length, g_randomStreams[0]);
-    if (!WriteFileReplacing(output, payload, length))
+    CDibImage picture;
+    if (!picture.LoadFromMemory(name.c_str(), payload, static_cast<int32_t>(length)))
         return {};
-    return output;
+    for (const std::string& folder : RestoreFolders(kldPath)) {
+        std::string written = WriteNewFile(folder, name, payload, length);
+        if (!written.empty())
+            return written;
+    }
+    return {};
 }

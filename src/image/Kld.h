@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "image/DibImage.h"
+
 constexpr size_t kKldHeaderSize = 276;
 constexpr size_t kKldNameSize = 260;
 constexpr int32_t kKldVersion = 1;
-// The plug-in interface counts a picture's bytes in 32 bits, so no larger payload can be decoded;
-// larger files are refused before they are read.
-constexpr size_t kKldLargestFile = kKldHeaderSize + 0x7FFFFFFF;
+// A cipher file holds one picture file: larger ones are refused before they are read.
+constexpr size_t kKldLargestFile = kKldHeaderSize + kLargestPictureFile;
 // The keystream's start value, shared by the writer and every reader.
 constexpr uint32_t KLD_SEED = 0x4B4C4446u;
 
@@ -45,8 +46,11 @@ enum class KldWriteResult {
 KldWriteResult KldWrite(const std::string& sourcePath, const std::string& targetPath, int32_t columns,
                         int32_t rows);
 
-// Called when a cipher puzzle is completed: writes the deciphered picture into the program's
-// directory under its stored name, replacing a file of that name. Returns the path written, or
-// empty when the file is no cipher file, its stored name could leave that directory, or the
-// write failed (an existing file is then untouched). Uses random stream 0.
+// Called when a cipher puzzle is completed: writes the deciphered picture as a new file under its
+// stored name (or "name (2).ext", ... when that is taken) beside the cipher file, or when that
+// folder cannot be written into the player's picture folders; never into the program's folder,
+// and never over an existing file. The name and the bytes come from whoever made the file, so
+// only a picture is restored: a plain file name with an extension that an installed plug-in
+// reads, and a payload that a plug-in decodes. Returns the path written, or empty when nothing
+// was written. Uses random stream 0.
 std::string KldRestoreSource(const std::string& kldPath);

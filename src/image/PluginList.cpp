@@ -119,7 +119,8 @@ bool CSpiPluginList::ReadsExtension(const std::string& name) const
     size_t dot = name.rfind('.');
     if (dot == std::string::npos || name.find_first_of("/\\", dot) != std::string::npos)
         return false;
-    std::string pattern = "*" + LowerAscii(name.substr(dot));
+    std::string pattern = LowerAscii(name.substr(dot));
+    pattern.insert(pattern.begin(), '*');
     std::vector<std::string> patterns = Patterns();
     return std::find(patterns.begin(), patterns.end(), pattern) != patterns.end();
 }

@@ -1,5 +1,5 @@
-// Files and folders: the program's directory, existence, folder scans, whole-file reads and
-// replacing writes.
+// Files and folders: the program's directory, the player's folders, existence, folder scans,
+// whole-file reads, replacing writes and writes of new files.
 #pragma once
 
 #include <cstddef>
@@ -12,10 +12,23 @@ std::string ProgramDirectory();
 
 // True when a regular file (or a link to one) exists at the path.
 bool FileExists(const std::string& path);
+// True when a regular file (or a link to one) of at most maximum bytes exists at the path.
+bool FileExistsWithin(const std::string& path, uint64_t maximum);
 
 // Names (not paths) of the regular files in a folder whose names end in the suffix, in the order
 // the file system returns them. Empty when the folder cannot be read.
 std::vector<std::string> ListFolder(const std::string& folder, const std::string& suffix);
+
+// The longest file name (in bytes) the file systems here hold.
+constexpr size_t kLongestFileName = 255;
+
+// The player's folders for pictures, most fitting first, each an existing folder ending in '/':
+// the pictures folder of the desktop (XDG_PICTURES_DIR in $XDG_CONFIG_HOME/user-dirs.dirs), then
+// the home folder ($HOME). Empty when neither is there.
+std::vector<std::string> PictureFolders();
+
+// True when both paths name the same existing folder, whichever way they reach it.
+bool IsSameFolder(const std::string& first, const std::string& second);
 
 // Reads the whole of a regular file; false when it cannot be opened or read, is not a regular
 // file (a pipe would block), or is larger than maximum bytes (refused before any memory is taken).
@@ -28,3 +41,11 @@ bool ReadFileHead(const std::string& path, uint8_t* block, size_t size);
 // Writes the bytes to a temporary file beside the target and renames it over the target only once
 // it is complete, so a failed write never destroys an existing file. False on any failure.
 bool WriteFileReplacing(const std::string& path, const uint8_t* bytes, size_t size);
+
+// Writes the bytes as a new file of the folder, never replacing or changing an existing one: under
+// name, or when that is taken under the first free "stem (2).ext", "stem (3).ext", ... (the stem
+// shortened where the number would make the name too long). The file is complete before it gets
+// its name, and is readable by everyone but executable by no one (0644 less the creation mask).
+// Returns the path written; empty, with nothing left behind, when the name is no plain file name,
+// is too long for the folder's file system, or the folder cannot be written.
+std::string WriteNewFile(const std::string& folder, const std::string& name, const uint8_t* bytes, size_t size);

@@ -41,6 +41,7 @@ using SpiProgress = int32_t (*)(int32_t, int32_t, int32_t);
 
 using GetPluginInfoFunction = int32_t (*)(int32_t index, char* buffer, int32_t bufferLength);
 using IsSupportedFunction = int32_t (*)(const char* fileName, intptr_t head);
+// offset: with a file name, where the picture starts in the file; with bytes in memory, their count.
 using GetPictureInfoFunction = int32_t (*)(const char* source, int32_t offset, uint32_t flag,
                                            PictureInfo* result);
 using GetPictureFunction = int32_t (*)(const char* source, int32_t length, uint32_t flag,

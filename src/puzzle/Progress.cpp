@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "image/Kld.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "puzzle/Grids.h"
@@ -119,12 +120,14 @@ void RestackByDepth(CPuzzle& puzzle, const std::vector<CPiece*>& byDepth)
 
 std::string ResolvePicturePath(const std::string& stored)
 {
-    if (FileExists(stored))
+    // The path comes from the file: follow it only to a file the loader would read at all (a
+    // cipher file, the largest kind, holds the largest picture file behind its header).
+    if (FileExistsWithin(stored, kKldLargestFile))
         return stored;
     size_t separator = stored.find_last_of("/\\");
     if (separator != std::string::npos) {
         std::string candidate = ProgramDirectory() + stored.substr(separator + 1);
-        if (FileExists(candidate))
+        if (FileExistsWithin(candidate, kKldLargestFile))
             return candidate;
     }
     return {};

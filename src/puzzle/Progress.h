@@ -33,4 +33,5 @@ const char* LoadProgress(const uint8_t* bytes, size_t size, DocumentFields& docu
 
 // The stored path when a file exists there; otherwise the program's directory joined with the
 // stored path's file name (after its last '/' or '\') when a file exists there; otherwise empty.
+// Only regular files no larger than the loader reads count.
 std::string ResolvePicturePath(const std::string& stored);

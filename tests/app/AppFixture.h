@@ -17,7 +17,9 @@
 
 #include "../support/BmpWriter.h"
 #include "../support/ScratchFolder.h"
+#include "framework/Document.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/Shell.h"
 #include "puzzle/Settings.h"
 
 inline QApplication& TestApplication()
@@ -103,6 +105,19 @@ protected:
             return static_cast<uint32_t>((x * 7 % 256) << 16 | (y * 5 % 256) << 8 | ((x + y) * 3 % 256));
         };
         return scratch.Write(name, WriteBmp(picture));
+    }
+
+    // A 4 x 3 puzzle of a new picture "pic.bmp" as the document, saved under name in the scratch
+    // folder; the saved file's path.
+    QString SaveNewGame(CDocument& document, DocumentFields& fields, const std::string& name)
+    {
+        std::string picture = WritePicture("pic.bmp");
+        EXPECT_TRUE(g_puzzle.Start(picture.c_str(), 4, 3));
+        fields.picturePath = picture;
+        fields.pictureName = "pic.bmp";
+        QString path = QString::fromStdString(scratch.path + name);
+        EXPECT_TRUE(document.OnSaveDocument(path, nullptr));
+        return path;
     }
 
     QTemporaryDir config;

@@ -172,6 +172,13 @@ TEST_F(AppTest, AcceleratorKeysNeverReachTheView)
         EXPECT_TRUE(document.IsModified()) << key;
     }
     EXPECT_EQ(reaching.keys.mid(6), (QList<int>{Qt::Key_A, Qt::Key_A, Qt::Key_Tab, Qt::Key_Space}));
+    // Alt, keys held with it and F10 belong to the menu bar.
+    for (auto [key, modifiers] : {std::pair{Qt::Key_Alt, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::NoModifier},
+                                  std::pair{Qt::Key_Q, Qt::AltModifier}}) {
+        document.SetModifiedFlag(false);
+        SendKey(running.View(), key, modifiers);
+        EXPECT_FALSE(document.IsModified()) << key;
+    }
 }
 
 // The document is marked by a left press on a piece, every right press and every key, and by
@@ -271,17 +278,12 @@ TEST_F(AppTest, FailedSaveKeepsTheEarlierFile)
 // once the board exists.
 TEST_F(AppTest, SavedGameOpensAgainFromTheCommandLine)
 {
-    std::string picture = WritePicture("pic.bmp");
     std::vector<uint8_t> saved;
     {
         RunningApp running;
         ASSERT_TRUE(running.Start());
-        CKaleidraDoc& document = running.app.kaleidraDocument;
-        ASSERT_TRUE(g_puzzle.Start(picture.c_str(), 4, 3));
-        document.fields.picturePath = picture;
-        document.fields.pictureName = "pic.bmp";
-        ASSERT_TRUE(document.OnSaveDocument(QString::fromStdString(scratch.path + "game.djs"), nullptr));
-        ASSERT_TRUE(StoreProgress(document.fields, saved));
+        SaveNewGame(running.app.kaleidraDocument, running.app.kaleidraDocument.fields, "game.djs");
+        ASSERT_TRUE(StoreProgress(running.app.kaleidraDocument.fields, saved));
         g_puzzle.CutLoadedPicture(0, 0);
     }
     // The stored working directory must not decide where a relative name points.
@@ -324,15 +326,10 @@ TEST_F(AppTest, BadFilesAreRefusedWithTheBoardUnchanged)
 // file (here a folder) is refused with the message.
 TEST_F(AppTest, DroppedFilesOpenAsProgressFiles)
 {
-    std::string picture = WritePicture("pic.bmp");
     RunningApp running;
     ASSERT_TRUE(running.Start());
     CKaleidraDoc& document = running.app.kaleidraDocument;
-    ASSERT_TRUE(g_puzzle.Start(picture.c_str(), 4, 3));
-    document.fields.picturePath = picture;
-    document.fields.pictureName = "pic.bmp";
-    QString saved = QString::fromStdString(scratch.path + "game.djs");
-    ASSERT_TRUE(document.OnSaveDocument(saved, nullptr));
+    QString saved = SaveNewGame(document, document.fields, "game.djs");
     g_puzzle.CutLoadedPicture(0, 0);
     document.fields = DocumentFields();
 

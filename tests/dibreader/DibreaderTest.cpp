@@ -342,7 +342,8 @@ TEST_F(DibreaderTest, PictureInfoAndPreview)
     std::vector<uint8_t> file = WriteBmp(Paletted(33, 7, 4, true));
     PictureInfo info;
     std::memset(&info, 0xAB, sizeof(info));
-    ASSERT_EQ(getPictureInfo(reinterpret_cast<const char*>(file.data()), 0, 1, &info), SPI_SUCCESS);
+    ASSERT_EQ(getPictureInfo(reinterpret_cast<const char*>(file.data()), static_cast<int32_t>(file.size()), 1, &info),
+              SPI_SUCCESS);
     EXPECT_EQ(info.width, 33);
     EXPECT_EQ(info.height, 7);
     EXPECT_EQ(info.colourDepth, 4);
@@ -363,4 +364,32 @@ TEST_F(DibreaderTest, PictureInfoAndPreview)
     EXPECT_EQ(getPreview(reinterpret_cast<const char*>(file.data()), static_cast<int32_t>(file.size()), 1,
                          &infoHandle, &bitsHandle, nullptr, 0),
               SPI_NOT_IMPLEMENTED);
+}
+
+// In memory, GetPictureInfo takes its offset argument as the block's size: a block too short for
+// the two headers is refused without reading it, one just long enough is read, and no read goes
+// past the block (an exact-size heap copy shows any that would).
+TEST_F(DibreaderTest, PictureInfoInMemoryStaysInsideTheBlock)
+{
+    std::vector<uint8_t> file = WriteBmp(TrueColour(6, 5, 24));
+    struct Case {
+        int32_t size;
+        int32_t result;
+    };
+    const Case cases[] = {{-1, SPI_DATA_BROKEN}, {0, SPI_DATA_BROKEN}, {2, SPI_DATA_BROKEN},
+                          {30, SPI_DATA_BROKEN}, {53, SPI_DATA_BROKEN}, {54, SPI_SUCCESS}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        size_t kept = static_cast<size_t>(std::max(c.size, 1));
+        std::unique_ptr<uint8_t[]> exact(new uint8_t[kept]);
+        std::memcpy(exact.get(), file.data(), std::min(kept, file.size()));
+        PictureInfo info;
+        std::memset(&info, 0xAB, sizeof(info));
+        EXPECT_EQ(getPictureInfo(reinterpret_cast<const char*>(exact.get()), c.size, 1, &info), c.result);
+        if (c.result == SPI_SUCCESS) {
+            EXPECT_EQ(info.width, 6);
+            EXPECT_EQ(info.height, 5);
+            EXPECT_EQ(info.colourDepth, 24);
+        }
+    }
 }

@@ -2,10 +2,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -70,32 +68,13 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path)
     return bytes;
 }
 
-// A name no other test run uses at the same time, for files in shared folders.
-inline std::string UniqueName(const std::string& stem, const std::string& extension)
-{
-    return "kldtest-" + std::to_string(getpid()) + "-" + stem + extension;
-}
-
-// A private scratch folder per test, and cleanup of the files a test restores beside the program.
+// A private scratch folder per test.
 class CipherFileTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(scratch.path.empty()); }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        for (const std::string& path : besideProgram)
-            std::filesystem::remove_all(path, ignored);
-    }
     std::string InScratch(const std::string& name) const { return scratch.path + name; }
-    // A path in the program's directory, removed after the test.
-    std::string BesideProgram(const std::string& name)
-    {
-        besideProgram.push_back(ProgramDirectory() + name);
-        return besideProgram.back();
-    }
 
     ScratchFolder scratch;
-    std::vector<std::string> besideProgram;
 };
 
 }  // namespace kldtest

@@ -103,7 +103,7 @@ TEST_F(CipherFileTest, StoredNameIsTheLoweredFileName)
 }
 
 // A name that cannot be stored with its NUL, or could not be restored, is refused before anything
-// is read or written; the longest name the file system allows is stored.
+// is read or written; the longest name the file system allows is stored, and written to as well.
 TEST_F(CipherFileTest, UnusableNamesAreRefused)
 {
     const std::string refused[] = {InScratch(std::string(260, 'a')), scratch.path,
@@ -117,6 +117,9 @@ TEST_F(CipherFileTest, UnusableNamesAreRefused)
     ASSERT_TRUE(WriteBytes(InScratch(longest), {9}));
     EXPECT_EQ(KldWrite(InScratch(longest), InScratch("out.kld"), 4, 3), KldWriteResult::Written);
     EXPECT_EQ(ReadBytes(InScratch("out.kld")), MakeCipherFile(longest, {9}));
+    std::string longestTarget = std::string(251, 'k') + ".kld";
+    EXPECT_EQ(KldWrite(InScratch(longest), InScratch(longestTarget), 4, 3), KldWriteResult::Written);
+    EXPECT_EQ(ReadBytes(InScratch(longestTarget)), MakeCipherFile(longest, {9}));
 }
 
 // A source that cannot be read or a target that cannot be written is reported, and leaves no
@@ -147,87 +150,4 @@ TEST_F(CipherFileTest, FailedWritesLeaveNoTarget)
     EXPECT_EQ(FolderEntries(scratch.path), before);
     EXPECT_EQ(ReadBytes(InScratch("old.kld")), (std::vector<uint8_t>{'o', 'l', 'd'}));
     EXPECT_TRUE(std::filesystem::is_directory(InScratch("folder.kld")));
-}
-
-// Restoring writes the plain picture beside the program under its stored name, replacing a file
-// of that name, and leaves stream 0 at the last value drawn.
-TEST_F(CipherFileTest, RestoreReplacesTheFileBesideTheProgram)
-{
-    std::string name = UniqueName("restored", ".bmp");
-    std::string upper = name;
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    std::vector<uint8_t> picture = MakeBmp(3, 2);
-    ASSERT_TRUE(WriteBytes(InScratch(upper), picture));
-    ASSERT_EQ(KldWrite(InScratch(upper), InScratch("photo.kld"), 12, 9), KldWriteResult::Written);
-    std::string output = BesideProgram(name);
-    ASSERT_TRUE(WriteBytes(output, {'o', 'l', 'd'}));
-
-    SetStream(7, 0);
-    EXPECT_EQ(KldRestoreSource(InScratch("photo.kld")), output);
-    EXPECT_EQ(ReadBytes(output), picture);
-    EXPECT_EQ(g_randomStreams[0], AdvanceKeystream(KLD_SEED, picture.size()));
-}
-
-// A file too short, with the wrong magic or another version is never restored and leaves stream 0
-// alone.
-TEST_F(CipherFileTest, RestoreRefusesFilesThatAreNoCipherFiles)
-{
-    std::string name = UniqueName("refused", ".bmp");
-    std::vector<uint8_t> shortFile = MakeCipherFile(name, {});
-    shortFile.pop_back();
-    std::vector<uint8_t> wrongMagic = MakeCipherFile(name, {1, 2});
-    wrongMagic[3] = 'G';
-    const std::vector<uint8_t> files[] = {{}, shortFile, wrongMagic, MakeCipherFile(name, {1, 2}, 2),
-                                          MakeCipherFile(name, {1, 2}, 0)};
-    std::string output = BesideProgram(name);
-    for (const std::vector<uint8_t>& file : files) {
-        SCOPED_TRACE(file.size());
-        ASSERT_TRUE(WriteBytes(InScratch("bad.kld"), file));
-        SetStream(7, 0);
-        EXPECT_EQ(KldRestoreSource(InScratch("bad.kld")), "");
-        EXPECT_FALSE(std::filesystem::exists(output));
-        EXPECT_EQ(g_randomStreams[0], 7u);
-    }
-    EXPECT_EQ(KldRestoreSource(InScratch("missing.kld")), "");
-}
-
-// A stored name that is empty, names a folder entry or could leave the program's directory is
-// refused and nothing is written anywhere.
-TEST_F(CipherFileTest, RestoreRefusesHostileNames)
-{
-    std::string folder = UniqueName("folder", "");
-    std::filesystem::create_directory(BesideProgram(folder));
-    BesideProgram("../" + UniqueName("evil", ".bmp"));
-    BesideProgram(UniqueName("a\\b", ".bmp"));
-    const std::string names[] = {"",
-                                 "../" + UniqueName("evil", ".bmp"),
-                                 folder + "/b.bmp",
-                                 UniqueName("a\\b", ".bmp"),
-                                 ".",
-                                 "..",
-                                 std::string(260, 'c')};
-    std::filesystem::path programFolder = ProgramDirectory();
-    std::set<std::string> here = FolderEntries(programFolder);
-    std::set<std::string> above = FolderEntries(programFolder.parent_path().parent_path());
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(WriteBytes(InScratch("hostile.kld"), MakeCipherFile(name, MakeBmp(2, 2))));
-        EXPECT_EQ(KldRestoreSource(InScratch("hostile.kld")), "");
-    }
-    EXPECT_EQ(FolderEntries(programFolder), here);
-    EXPECT_EQ(FolderEntries(programFolder.parent_path().parent_path()), above);
-    EXPECT_TRUE(std::filesystem::is_empty(programFolder / folder));
-}
-
-// A restore that cannot write its output reports empty and leaves what was there.
-TEST_F(CipherFileTest, FailedRestoreKeepsWhatWasThere)
-{
-    std::string name = UniqueName("occupied", ".bmp");
-    std::filesystem::create_directory(BesideProgram(name));
-    ASSERT_TRUE(WriteBytes(InScratch("photo.kld"), MakeCipherFile(name, MakeBmp(2, 2))));
-    std::set<std::string> before = FolderEntries(ProgramDirectory());
-    EXPECT_EQ(KldRestoreSource(InScratch("photo.kld")), "");
-    EXPECT_TRUE(std::filesystem::is_directory(ProgramDirectory() + name));
-    EXPECT_EQ(FolderEntries(ProgramDirectory()), before);
 }

@@ -1,4 +1,8 @@
 // Starting puzzles from a real picture, and storing and loading progress files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -328,7 +332,8 @@ TEST_F(ProgressTest, StartDuringADragEndsIt)
     EXPECT_EQ(shell.previews.back(), picturePath);
 }
 
-// Completing a cipher puzzle writes its picture beside the program and names it in the dialog.
+// Completing a cipher puzzle writes its picture beside the cipher file, where the picture it was
+// made from already lies: that one is kept, and the dialog names the file actually written.
 TEST_F(ProgressTest, CompletingACipherPuzzleWritesThePicture)
 {
     std::string cipher = folder.path + "play_gift.kld";
@@ -341,14 +346,50 @@ TEST_F(ProgressTest, CompletingACipherPuzzleWritesThePicture)
     ASSERT_TRUE(g_puzzle.PickUp(110, 110));
     g_puzzle.Drop();
     ASSERT_EQ(shell.completions.size(), 1u);
-    std::string restored = ProgramDirectory() + "play_picture.bmp";
+    std::string restored = folder.path + "play_picture (2).bmp";
     EXPECT_EQ(shell.completions[0].savedPicture, restored);
     std::vector<uint8_t> original;
     std::vector<uint8_t> written;
     ASSERT_TRUE(ReadWholeFile(picturePath, original, SIZE_MAX));
     ASSERT_TRUE(ReadWholeFile(restored, written, SIZE_MAX));
     EXPECT_EQ(written, original);
-    std::remove(restored.c_str());
+}
+
+// A progress file naming a file larger than any picture the program loads (here a cipher file of a
+// gigabyte, which would otherwise be read whole) or no regular file is refused at once, with
+// nothing read and nothing changed; a file of exactly the largest size is still followed.
+TEST_F(ProgressTest, PicturePathOnlyLeadsToLoadableFiles)
+{
+    auto sparseFile = [&](const std::string& name, off_t size) {
+        std::string path = folder.path + name;
+        int file = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+        EXPECT_GE(file, 0);
+        EXPECT_EQ(ftruncate(file, size), 0);
+        close(file);
+        return path;
+    };
+    std::string huge = sparseFile("huge.kld", off_t{1} << 30);
+    std::string largest = sparseFile("largest.kld", static_cast<off_t>(kKldLargestFile));
+    std::string beyond = sparseFile("beyond.kld", static_cast<off_t>(kKldLargestFile) + 1);
+    std::string pipe = folder.path + "pipe.kld";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(ResolvePicturePath(huge), "");
+    EXPECT_EQ(ResolvePicturePath(beyond), "");
+    EXPECT_EQ(ResolvePicturePath(pipe), "");
+    EXPECT_EQ(ResolvePicturePath(folder.path), "");
+    EXPECT_EQ(ResolvePicturePath(largest), largest);
+
+    std::vector<PieceState> before = TakeBoardState();
+    DocumentFields document = shell.document;
+    for (const std::string& path : {huge, pipe}) {
+        SCOPED_TRACE(path);
+        std::vector<uint8_t> bytes = Store();
+        std::fill(bytes.begin() + kProgressHeaderSize, bytes.begin() + kProgressHeaderSize + kPicturePathSize, 0);
+        std::memcpy(bytes.data() + kProgressHeaderSize, path.data(), path.size());
+        EXPECT_STREQ(LoadProgress(bytes.data(), bytes.size(), document), kProgressOpenFailed);
+        EXPECT_EQ(TakeBoardState(), before);
+        EXPECT_EQ(document.picturePath, shell.document.picturePath);
+    }
 }
 
 }  // namespace

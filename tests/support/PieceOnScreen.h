@@ -1,0 +1,24 @@
+// Whether a screenshot shows a piece exactly as the core draws it.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+
+#include "puzzle/Puzzle.h"
+
+// How many opaque pixels of the piece, with its box at the board point at, the screenshot does not
+// show in the colours of the piece's surface; origin is the board's top-left corner on the screen.
+inline int PieceMismatches(const QImage& image, QPoint origin, const CPiece& piece, QPoint at)
+{
+    int count = 0;
+    for (int32_t v = 0; v < piece.height; ++v)
+        for (int32_t u = 0; u < piece.width; ++u) {
+            const uint8_t* pixel = &piece.rotated[(static_cast<size_t>(v) * piece.width + u) * 3];
+            if (pixel[0] == 0)
+                continue;
+            QPoint shown = origin + at + QPoint(u, v);
+            if (!image.rect().contains(shown) || image.pixel(shown) != qRgb(pixel[2], pixel[1], pixel[0]))
+                ++count;
+        }
+    return count;
+}
