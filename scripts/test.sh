@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test; then runs the image, plug-in and
-# cipher tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# cipher tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and the tests of the
+# worker thread and the image browser under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,3 +20,9 @@ sanitized=$(ctest --test-dir build -N -L sanitize | sed -n 's/^ *Test *#[0-9]*: 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALEIDRA_SANITIZE=ON -DKALEIDRA_BUILD_APP=OFF
 cmake --build build-sanitize -j "$jobs" --target dibreader $sanitized
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L sanitize
+
+# Only the programs labelled "thread" are built a third time. Any report fails the test.
+threaded=$(ctest --test-dir build -N -L thread | sed -n 's/^ *Test *#[0-9]*: *\([^ ]*\).*/test_\1/p')
+cmake -S . -B build-thread -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALEIDRA_SANITIZE_THREAD=ON
+cmake --build build-thread -j "$jobs" --target dibreader $threaded
+ctest --test-dir build-thread --output-on-failure -j "$jobs" -L thread

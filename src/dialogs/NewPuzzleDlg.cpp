@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "dialogs/ImageListDlg.h"
 #include "framework/FileDialog.h"
 #include "framework/PaintSection.h"
 #include "framework/Resources.h"
@@ -45,8 +46,7 @@ CNewPuzzleDlg::CNewPuzzleDlg() : CDialog(133)
     connect(Item<QLineEdit>(kPictureField), &QLineEdit::textChanged, this, [this] { OnChangePath(); });
     connect(Item<QPushButton>(kBrowse), &QPushButton::clicked, this, [this] { OnBrowse(); });
     connect(Item<QListWidget>(kGridList), &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });
-    // The image browser that this button opens comes with its own window.
-    Item<QPushButton>(kViewer)->setEnabled(false);
+    connect(Item<QPushButton>(kViewer), &QPushButton::clicked, this, [this] { OnViewer(); });
 }
 
 void CNewPuzzleDlg::OnInitDialog()
@@ -116,6 +116,13 @@ void CNewPuzzleDlg::OnBrowse()
     QString chosen = AskOpenFileName(this, ResourceString(57344), filter);
     if (!chosen.isEmpty())
         Item<QLineEdit>(kPictureField)->setText(chosen);
+}
+
+void CNewPuzzleDlg::OnViewer()
+{
+    CImageListDlg browser;
+    if (browser.DoModal() == IDOK)
+        Item<QLineEdit>(kPictureField)->setText(browser.resultPath);
 }
 
 void CNewPuzzleDlg::OnOK()

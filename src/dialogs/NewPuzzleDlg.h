@@ -25,6 +25,8 @@ protected:
 private:
     void OnChangePath();
     void OnBrowse();
+    // Runs the image browser; its chosen path (empty after Enter) becomes the picture field.
+    void OnViewer();
     // The grid of a cipher file's header when the path names one (exact-case ".kld") and the grid
     // is one the game offers.
     bool ReadCipherGrid(int32_t& headerColumns, int32_t& headerRows) const;

@@ -9,8 +9,22 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QTreeWidget>
 
 #include "framework/Resources.h"
+
+namespace {
+
+// A tree drawn without lines or expand buttons.
+class PlainTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+};
+
+}  // namespace
 
 QFont TemplateFont(const QString& face, int pointSize)
 {
@@ -104,6 +118,20 @@ void CDialog::CreateControls()
             auto* list = new QListWidget(this);
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            widget = list;
+        } else if (control.kind == QLatin1String("tree")) {
+            // Every branch is shown open.
+            auto* tree = new PlainTree(this);
+            tree->setHeaderHidden(true);
+            tree->setRootIsDecorated(false);
+            tree->setItemsExpandable(false);
+            widget = tree;
+        } else if (control.kind == QLatin1String("icons")) {
+            auto* list = new QListWidget(this);
+            list->setViewMode(QListView::IconMode);
+            list->setSelectionMode(QAbstractItemView::SingleSelection);
+            list->setMovement(QListView::Static);
+            list->setResizeMode(QListView::Adjust);
             widget = list;
         }
         if (!widget)

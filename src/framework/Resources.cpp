@@ -37,6 +37,21 @@ MenuItemResource ReadMenuItem(const QJsonObject& object)
     return item;
 }
 
+// Pure green is the transparent colour of the program's bitmaps.
+QImage WithoutPureGreen(QImage image)
+{
+    if (image.isNull())
+        return image;
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] == qRgb(0, 255, 0))
+                line[x] = qRgba(0, 0, 0, 0);
+    }
+    return image;
+}
+
 }  // namespace
 
 QString ResourceString(const QString& key)
@@ -97,18 +112,15 @@ DialogResource LoadDialogResource(int id)
 
 QIcon LoadIconResource(int id)
 {
-    QImage image(QStringLiteral(":/icon%1.bmp").arg(id));
+    QImage image = WithoutPureGreen(QImage(QStringLiteral(":/icon%1.bmp").arg(id)));
     if (image.isNull())
         return {};
-    // Pure green is the transparent colour of the program's bitmaps.
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (line[x] == qRgb(0, 255, 0))
-                line[x] = qRgba(0, 0, 0, 0);
-    }
     return QIcon(QPixmap::fromImage(image));
+}
+
+QImage LoadBitmapResource(int id)
+{
+    return WithoutPureGreen(QImage(QStringLiteral(":/bitmap%1.bmp").arg(id)));
 }
 
 QString SoundResourceUrl()

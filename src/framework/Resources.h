@@ -1,8 +1,9 @@
-// The program's resources: strings, menus, accelerator tables, dialog templates, the icon and
-// the snap sound, compiled into the program. Every text the user sees comes from here.
+// The program's resources: strings, menus, accelerator tables, dialog templates, the icon, the
+// bitmaps and the snap sound, compiled into the program. Every text the user sees comes from here.
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QKeySequence>
 #include <QList>
 #include <QString>
@@ -21,7 +22,7 @@ struct AcceleratorResource {
 };
 
 struct ControlResource {
-    QString kind;  // static, edit, button, defbutton, combo, list, icon, slider, check
+    QString kind;  // static, edit, button, defbutton, combo, list, icon, slider, check, tree, icons
     int id = -1;
     QString text;
     int icon = 0;
@@ -49,5 +50,7 @@ QList<MenuItemResource> LoadMenuResource(int id);
 QList<AcceleratorResource> LoadAcceleratorResource(int id);
 DialogResource LoadDialogResource(int id);
 QIcon LoadIconResource(int id);
+// A bitmap with its pure green made transparent; null when there is none.
+QImage LoadBitmapResource(int id);
 // Where the snap click lies, for the sound player.
 QString SoundResourceUrl();

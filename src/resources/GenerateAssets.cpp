@@ -1,4 +1,5 @@
-// Makes the program's own sound and icon at build time: the snap click "pin.wav" and icon 128.
+// Makes the program's own sound and pictures at build time: the snap click "pin.wav", icon 128 and
+// bitmap 139 (the folder tree's images).
 // Usage: GenerateAssets <output folder>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +22,25 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
         return false;
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;
+}
+
+// The file and information headers of a 24-bit BMP whose rows (bottom line first, each a
+// multiple of 4 bytes) follow.
+std::vector<uint8_t> BmpHeader(int width, int height)
+{
+    const int stride = (width * 3 + 3) & ~3;
+    std::vector<uint8_t> bmp = {'B', 'M'};
+    PutLittleEndian(bmp, 54 + stride * height, 4);
+    PutLittleEndian(bmp, 0, 4);
+    PutLittleEndian(bmp, 54, 4);
+    PutLittleEndian(bmp, 40, 4);
+    PutLittleEndian(bmp, width, 4);
+    PutLittleEndian(bmp, height, 4);
+    PutLittleEndian(bmp, 1, 2);
+    PutLittleEndian(bmp, 24, 2);
+    for (int i = 0; i < 6; ++i)
+        PutLittleEndian(bmp, 0, 4);
+    return bmp;
 }
 
 // A short wooden click: two damped tones and a touch of deterministic noise, 45 ms, 16-bit mono.
@@ -63,18 +83,7 @@ std::vector<uint8_t> Click()
 std::vector<uint8_t> Icon()
 {
     const int size = 32;
-    const int stride = size * 3;
-    std::vector<uint8_t> bmp = {'B', 'M'};
-    PutLittleEndian(bmp, 54 + stride * size, 4);
-    PutLittleEndian(bmp, 0, 4);
-    PutLittleEndian(bmp, 54, 4);
-    PutLittleEndian(bmp, 40, 4);
-    PutLittleEndian(bmp, size, 4);
-    PutLittleEndian(bmp, size, 4);
-    PutLittleEndian(bmp, 1, 2);
-    PutLittleEndian(bmp, 24, 2);
-    for (int i = 0; i < 6; ++i)
-        PutLittleEndian(bmp, 0, 4);
+    std::vector<uint8_t> bmp = BmpHeader(size, size);
     const uint8_t colours[4][3] = {{40, 90, 230}, {60, 200, 250}, {210, 120, 40}, {80, 180, 60}};  // BGR
     for (int row = size - 1; row >= 0; --row) {
         for (int x = 0; x < size; ++x) {
@@ -96,6 +105,83 @@ std::vector<uint8_t> Icon()
     return bmp;
 }
 
+// The folder tree's three 16 x 16 images side by side: a closed folder, an open folder and a drive,
+// on a transparent (pure green) background.
+std::vector<uint8_t> TreeImages()
+{
+    static const char* const images[3][16] = {
+        {"................",
+         "................",
+         "..#####.........",
+         ".#ooooo#........",
+         ".#oooooo#######.",
+         ".#oooooooooooo#.",
+         ".##############.",
+         ".#yyyyyyyyyyyy#.",
+         ".#yyyyyyyyyyyy#.",
+         ".#yyyyyyyyyyyy#.",
+         ".#yyyyyyyyyyyy#.",
+         ".#yyyyyyyyyyyy#.",
+         ".#yyyyyyyyyyyy#.",
+         ".##############.",
+         "................",
+         "................"},
+        {"................",
+         "................",
+         "..#####.........",
+         ".#ooooo#........",
+         ".#oooooo######..",
+         ".#ooooooooooo#..",
+         ".#oo###########.",
+         ".#o#yyyyyyyyyyy#",
+         ".#o#yyyyyyyyyy#.",
+         ".##yyyyyyyyyyy#.",
+         ".##yyyyyyyyyy#..",
+         ".#yyyyyyyyyyy#..",
+         ".#yyyyyyyyyy#...",
+         ".############...",
+         "................",
+         "................"},
+        {"................",
+         "................",
+         "................",
+         "................",
+         "...##########...",
+         "..#llllllllll#..",
+         ".#llllllllllll#.",
+         "################",
+         "#mmmmmmmmmmmmmm#",
+         "#mmmmmmmmmmmmmm#",
+         "#mmmmmmmmmmbbmm#",
+         "#mmmmmmmmmmmmmm#",
+         "################",
+         "................",
+         "................",
+         "................"},
+    };
+    struct Paint {
+        char key;
+        uint8_t bgr[3];
+    };
+    static const Paint paints[] = {{'#', {40, 60, 80}},    {'o', {40, 160, 210}},  {'y', {90, 215, 250}},
+                                   {'l', {235, 235, 235}}, {'m', {180, 180, 180}}, {'b', {230, 90, 40}}};
+    static const uint8_t transparent[3] = {0, 255, 0};
+    const int width = 48;
+    const int height = 16;
+    std::vector<uint8_t> bmp = BmpHeader(width, height);
+    for (int row = height - 1; row >= 0; --row) {
+        for (int x = 0; x < width; ++x) {
+            char key = images[x / 16][row][x % 16];
+            const uint8_t* pixel = transparent;
+            for (const Paint& paint : paints)
+                if (paint.key == key)
+                    pixel = paint.bgr;
+            bmp.insert(bmp.end(), pixel, pixel + 3);
+        }
+    }
+    return bmp;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -105,7 +191,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     std::string folder = argv[1];
-    if (!WriteFile(folder + "/pin.wav", Click()) || !WriteFile(folder + "/icon128.bmp", Icon())) {
+    if (!WriteFile(folder + "/pin.wav", Click()) || !WriteFile(folder + "/icon128.bmp", Icon()) ||
+        !WriteFile(folder + "/bitmap139.bmp", TreeImages())) {
         std::fprintf(stderr, "%s: cannot write into %s\n", argv[0], folder.c_str());
         return 1;
     }
