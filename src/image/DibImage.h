@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/LocalMemory.h"
+#include "LocalMemory.h"
 
 // The drawable bottom-up 24-bit pixel block of a picture: rows bottom line first, each row
 // stride bytes (3 x width rounded up to a multiple of 4).

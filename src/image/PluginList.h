@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "PluginInterface.h"
 #include "platform/Module.h"
-#include "platform/PluginInterface.h"
 
 // One record of the chain. The program-wide head g_pluginList holds no plug-in itself; its next
 // is the first plug-in, in the order the folder listing returned the files.
