@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -134,7 +135,10 @@ TEST(PluginListTest, UnloadsInListOrder)
     CopyFixture(folder, "recording.spi", "a.spi");
     CopyFixture(folder, "recording.spi", "b.spi");
     CopyFixture(folder, "recording.spi", "c.spi");
-    static char log[8] = {};
+    // Static, so that a plug-in unloaded late still writes into live memory; cleared, so that a
+    // repeated run starts from an empty log.
+    static char log[8];
+    std::memset(log, 0, sizeof(log));
     std::string expected;
     {
         CSpiPluginList list(folder.path);

@@ -40,7 +40,8 @@ public:
     std::vector<Completion> completions;
 };
 
-// Every test starts from an empty board of 640 x 480 with a fake shell and snapping distance 8.
+// Every test starts from an empty board of 640 x 480 with a fake shell and snapping distance 8,
+// whatever the tests before it left behind.
 class PlayTest : public ::testing::Test {
 protected:
     static constexpr int32_t kCell = 16;  // distance between neighbouring centres when solved
@@ -58,16 +59,19 @@ protected:
     {
         ClearBoard();
         InstallShell(nullptr);
+        g_display.ReleaseAll();
+        g_display.window = nullptr;
     }
 
+    // Empties the board without the rules of a drop, and forgets what the last drag left: the
+    // click state that the view's next frame would clear, and the snapshot.
     static void ClearBoard()
     {
-        g_puzzle.Drop();
-        g_puzzle.sentinel.DeleteFollowing();
-        g_puzzle.bottom = &g_puzzle.sentinel;
-        g_puzzle.columns = 0;
-        g_puzzle.rows = 0;
+        g_puzzle.CutLoadedPicture(0, 0);
         g_puzzle.IndexPieces();
+        g_puzzle.snapSounded = 0;
+        delete g_puzzle.snapshot;
+        g_puzzle.snapshot = nullptr;
     }
 
     // A piece of size width x height, opaque but for a transparent margin of two pixels, appended

@@ -62,6 +62,9 @@ protected:
     void SetUp() override
     {
         PlayTest::SetUp();
+        ASSERT_FALSE(folder.path.empty());
+        ASSERT_FALSE(programFolder.path.empty());
+        FixProgramDirectory(programFolder.path);
         picturePath = folder.Write("play_picture.bmp", GradientBmp(512, 384));
         g_pictureWidth = 512;
         g_pictureHeight = 384;
@@ -74,6 +77,7 @@ protected:
     }
     void TearDown() override
     {
+        ReleaseProgramDirectory();
         ReleaseClock();
         g_pictureWidth = 800;
         g_pictureHeight = 600;
@@ -103,6 +107,9 @@ protected:
     }
 
     ScratchFolder folder;
+    // Stands in for the program's folder, where moved pictures are looked for and restored
+    // pictures written.
+    ScratchFolder programFolder;
     std::string picturePath;
 };
 
@@ -206,7 +213,6 @@ TEST_F(ProgressTest, PictureMovedBesideTheProgramIsFound)
     ASSERT_EQ(LoadProgress(bytes.data(), bytes.size(), shell.document), nullptr);
     EXPECT_EQ(shell.document.picturePath, besideProgram);
     EXPECT_EQ(shell.document.pictureName, name);
-    std::remove(besideProgram.c_str());
 }
 
 // Every kind of damaged or truncated file is refused with the message, and the board, the seed,
@@ -348,7 +354,6 @@ TEST_F(ProgressTest, CompletingACipherPuzzleWritesThePicture)
     ASSERT_TRUE(ReadWholeFile(picturePath, original, SIZE_MAX));
     ASSERT_TRUE(ReadWholeFile(restored, written, SIZE_MAX));
     EXPECT_EQ(written, original);
-    std::remove(restored.c_str());
 }
 
 }  // namespace
