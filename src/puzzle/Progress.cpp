@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "puzzle/Grids.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/Settings.h"
 #include "puzzle/Shell.h"
 
 const char* const kProgressOpenFailed = "ドキュメントのオープンに失敗しました。";
@@ -207,7 +208,7 @@ const char* LoadProgress(const uint8_t* bytes, size_t size, DocumentFields& docu
             piece->x = record.x;
             piece->y = record.y;
             piece->rotation = record.rotation;
-            piece->BuildSurface();
+            piece->BuildSurface(g_settings.pieceMode != 0);
             byDepth[record.depth] = piece;
         }
     RestackByDepth(g_puzzle, byDepth);

@@ -51,14 +51,17 @@ public:
     // Destroys every node after this one.
     void DeleteFollowing();
 
-    // Rotates, shades and uploads the pixels into a new colour-keyed surface.
-    void BuildSurface();
-    // Copies the piece onto a board-sized target at its position, clipped, skipping transparency.
+    // Rotates, shades (with the second ring of the thick look when thick) and uploads the pixels
+    // into a new colour-keyed surface.
+    void BuildSurface(bool thick);
+    // Copies the piece onto a board-sized target at its position, clipped to the target, skipping
+    // transparency.
     void Blit(CSurface* target);
 
-    // True when this piece and other are in snap contact; delta is written for same-rotation grid
-    // neighbours: moving this piece by it puts it exactly in place beside other.
-    bool SnapOffset(const CPiece& other, int32_t& dx, int32_t& dy) const;
+    // True when this piece and other are in snap contact: same-rotation grid neighbours whose
+    // centres lie less than radius from exactly in place. For such neighbours the offset (dx, dy)
+    // is written whatever the distance: moving this piece by it puts it exactly in place.
+    bool SnapOffset(const CPiece& other, int32_t radius, int32_t& dx, int32_t& dy) const;
     // Links this piece and other when they lie exactly in place beside each other.
     bool TryJoin(CPiece& other);
 

@@ -95,7 +95,7 @@ protected:
         piece->toNeighbour[Left] = {-kCell, 0};
         piece->toNeighbour[Up] = {0, -kCell};
         piece->rotation = rotation;
-        piece->BuildSurface();
+        piece->BuildSurface(true);
         piece->x = x;
         piece->y = y;
         return piece;

@@ -90,10 +90,10 @@ protected:
         CPiece* piece = g_puzzle.PieceById(id);
         CPiece* neighbour = g_puzzle.PieceById(neighbourId);
         piece->rotation = neighbour->rotation;
-        piece->BuildSurface();
+        piece->BuildSurface(true);
         int32_t dx = 0;
         int32_t dy = 0;
-        piece->SnapOffset(*neighbour, dx, dy);
+        piece->SnapOffset(*neighbour, g_puzzle.snapRadius, dx, dy);
         piece->x += dx;
         piece->y += dy;
         g_puzzle.JoinWithBoard(*piece);
