@@ -86,8 +86,7 @@ void CPiece::BuildSurface(bool thick)
 {
     if (!pixels || sourceWidth <= 0 || sourceHeight <= 0)
         return;
-    delete surface;
-    surface = nullptr;
+    surface.reset();
 
     bool turned = rotation == 1 || rotation == 3;
     width = turned ? sourceHeight : sourceWidth;

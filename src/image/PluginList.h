@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ public:
     GetPictureInfoFunction getPictureInfo = nullptr;  // bound when exported; nothing calls it
     GetPluginInfoFunction getPluginInfo = nullptr;    // bound when exported
     CSpiPluginList* prev = nullptr;
-    CSpiPluginList* next = nullptr;  // owned
+    std::unique_ptr<CSpiPluginList> next;
 };
 
 extern CSpiPluginList g_pluginList;

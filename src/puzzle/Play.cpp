@@ -142,7 +142,7 @@ void CPuzzle::MoveGroup(int32_t cursorX, int32_t cursorY)
         piece->x += correction.dx;
         piece->y += correction.dy;
         if (!groupSurface)
-            piece->Blit(g_display.backBuffer);
+            piece->Blit(g_display.backBuffer.get());
     }
     // The composed group gives the same pixels as the pieces blitted one by one in this order.
     if (groupSurface && g_display.backBuffer) {
@@ -252,7 +252,7 @@ bool CPuzzle::PickUp(int32_t x, int32_t y)
 
     GatherGroup(*grabbed);
     if (snapshot)  // a null target would mean the back buffer
-        DrawBoard(snapshot);
+        DrawBoard(snapshot.get());
     ComputeGroupBounds();
     ComposeGroup();
     dragging = 1;
@@ -307,8 +307,8 @@ void CPuzzle::ComputeGroupBounds()
 
 void CPuzzle::ComposeGroup()
 {
-    groupSurface.reset(g_display.CreateOffscreenSurface(groupBounds.right - groupBounds.left,
-                                                        groupBounds.bottom - groupBounds.top));
+    groupSurface = g_display.CreateOffscreenSurface(groupBounds.right - groupBounds.left,
+                                                    groupBounds.bottom - groupBounds.top);
     if (!groupSurface)
         return;
     groupSurface->Fill(0);

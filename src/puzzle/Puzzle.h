@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "image/DibImage.h"
-
-class CSurface;
+#include "platform/Surface.h"
 
 // Row x 256 + column of a piece in the solved picture.
 using PieceId = int32_t;
@@ -68,7 +67,7 @@ public:
     int32_t CentreX() const { return x + width / 2; }
     int32_t CentreY() const { return y + height / 2; }
 
-    CSurface* surface = nullptr;              // owned
+    std::unique_ptr<CSurface> surface;
     std::unique_ptr<uint8_t[]> pixels;        // sourceWidth x sourceHeight x 3, unrotated
     std::unique_ptr<uint8_t[]> rotated;       // width x height x 3, rotated and shaded
     PieceId id = -1;
@@ -165,7 +164,7 @@ public:
     // Rebuilds that index from the board and drag lists, for pieces put together by hand.
     void IndexPieces();
 
-    CSurface* snapshot = nullptr;  // owned
+    std::unique_ptr<CSurface> snapshot;
     Rect groupBounds = {};
     CDibImage image;
     int32_t columns = 0;

@@ -61,7 +61,7 @@ void CPuzzle::TurnGroup()
     }
 
     if (snapshot)  // a null target would mean the back buffer
-        DrawBoard(snapshot);
+        DrawBoard(snapshot.get());
     ComputeGroupBounds();
     ComposeGroup();
 }
@@ -112,5 +112,5 @@ void CPuzzle::ReverseDepth()
     bottom = NumberStack(sentinel);
     DrawBoard(nullptr);
     if (dragGroup && snapshot)
-        DrawBoard(snapshot);
+        DrawBoard(snapshot.get());
 }

@@ -231,7 +231,7 @@ class BlitTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        target.reset(CSurface::Create(10, 8));
+        target = CSurface::Create(10, 8);
         target->Fill(1);
         // A 4 x 4 piece numbered 0..15 row by row; too small to be shaded.
         std::vector<Pixel> pixels;

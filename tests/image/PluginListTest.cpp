@@ -44,7 +44,7 @@ std::vector<uint8_t> BmpHead()
 TEST(PluginListTest, ProgramDirectoryHoldsDibreader)
 {
     bool found = false;
-    for (CSpiPluginList* plugin = g_pluginList.next; plugin; plugin = plugin->next) {
+    for (CSpiPluginList* plugin = g_pluginList.next.get(); plugin; plugin = plugin->next.get()) {
         found = found || plugin->path == ProgramDirectory() + "dibreader.spi";
         EXPECT_TRUE(plugin->isSupported && plugin->getPicture);
     }
@@ -77,9 +77,9 @@ TEST(PluginListTest, FirstInListingWins)
     CSpiPluginList list;
     list.Discover(folder.path.substr(0, folder.path.size() - 1));  // a folder without the final '/'
     ASSERT_NE(list.next, nullptr);
-    CSpiPluginList* first = list.next;
+    CSpiPluginList* first = list.next.get();
     ASSERT_NE(first->next, nullptr);
-    CSpiPluginList* second = first->next;
+    CSpiPluginList* second = first->next.get();
     EXPECT_EQ(first->path, folder.path + listing[0]);
     EXPECT_EQ(second->path, folder.path + listing[1]);
     EXPECT_EQ(first->prev, &list);
@@ -104,7 +104,7 @@ TEST(PluginListTest, FindForMemoryBuildsTheHeadBlock)
     CopyFixture(folder, "recording.spi", "recording.spi");
     CSpiPluginList list(folder.path);
     ASSERT_NE(list.next, nullptr);
-    CSpiPluginList* plugin = list.next;
+    CSpiPluginList* plugin = list.next.get();
     auto lastHead = Bind<const uint8_t* (*)()>(plugin, "FixtureLastHead");
 
     struct Case {
@@ -143,7 +143,7 @@ TEST(PluginListTest, UnloadsInListOrder)
     {
         CSpiPluginList list(folder.path);
         char tag = '1';
-        for (CSpiPluginList* plugin = list.next; plugin; plugin = plugin->next, ++tag) {
+        for (CSpiPluginList* plugin = list.next.get(); plugin; plugin = plugin->next.get(), ++tag) {
             Bind<void (*)(char*, char)>(plugin, "FixtureLogUnload")(log, tag);
             expected += tag;
         }

@@ -70,8 +70,7 @@ protected:
         g_puzzle.CutLoadedPicture(0, 0);
         g_puzzle.IndexPieces();
         g_puzzle.snapSounded = 0;
-        delete g_puzzle.snapshot;
-        g_puzzle.snapshot = nullptr;
+        g_puzzle.snapshot.reset();
     }
 
     // A piece of size width x height, opaque but for a transparent margin of two pixels, appended

@@ -262,8 +262,7 @@ TEST_F(DragTest, FrameRestoresTheBoardUnderTheGroup)
         g_puzzle.DrawBoard(nullptr);
         g_puzzle.SnapshotBoard();
         if (!withSnapshot) {
-            delete g_puzzle.snapshot;
-            g_puzzle.snapshot = nullptr;
+            g_puzzle.snapshot.reset();
         }
         const CSurface& back = *g_display.backBuffer;
         uint32_t boardPixel = back.Pixels()[50 * 640 + 50];
