@@ -35,7 +35,7 @@ inline CPiece* AssembleTopHalf()
         for (int32_t column = 0; column < kLargestColumns; ++column) {
             CPiece* piece = g_puzzle.PieceById(row * 256 + column);
             piece->rotation = 0;
-            piece->BuildSurface();
+            piece->BuildSurface(true);
             if (row == 0 && column == 0) {
                 piece->x = 0;
                 piece->y = 0;
@@ -44,7 +44,7 @@ inline CPiece* AssembleTopHalf()
             const CPiece* anchor = g_puzzle.PieceById(column > 0 ? piece->id - 1 : piece->id - 256);
             int32_t dx = 0;
             int32_t dy = 0;
-            piece->SnapOffset(*anchor, dx, dy);
+            piece->SnapOffset(*anchor, g_puzzle.snapRadius, dx, dy);
             piece->x += dx;
             piece->y += dy;
         }

@@ -63,7 +63,7 @@ struct LargestBoard {
     void BuildAll()
     {
         for (CPiece* piece = puzzle.sentinel.next; piece; piece = piece->next)
-            piece->BuildSurface();
+            piece->BuildSurface(true);
     }
 
     ~LargestBoard() { g_display.ReleaseAll(); }

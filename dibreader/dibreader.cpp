@@ -17,7 +17,7 @@ constexpr size_t kInfoBlockSize = 1068;
 // What the info block holds behind the 40-byte header.
 constexpr size_t kTableRoom = kInfoBlockSize - kInfoHeaderSize;
 
-const char* const kPluginTexts[] = {"00IN", "dibreader Ver 0.01", "*.BMP", "test Plug-in"};
+const char* const kPluginTexts[] = {SPI_INTERFACE_VERSION, "dibreader Ver 0.01", "*.BMP", "test Plug-in"};
 
 uint32_t ReadUint32(const uint8_t* bytes)
 {

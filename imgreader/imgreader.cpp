@@ -22,7 +22,7 @@ constexpr size_t kInfoBlockSize = kInfoHeaderSize + 4;
 
 // The information texts: version, name, then pairs of file patterns and the kind's name.
 const char* const kPluginTexts[] = {
-    "00IN", "imgreader Ver 0.01",
+    SPI_INTERFACE_VERSION, "imgreader Ver 0.01",
     "*.png", "PNG",
     "*.jpg;*.jpeg;*.jpe;*.jfif", "JPEG",
     "*.gif", "GIF",

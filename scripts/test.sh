@@ -1,28 +1,39 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test; then runs the image, plug-in and
-# cipher tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and the tests of the
-# worker thread and the image browser under ThreadSanitizer.
+# Installs what is needed, builds everything with warnings as errors and runs every test in a
+# shuffled order; checks the layers' includes; then runs the core's tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the tests of the worker thread and the image
+# browser under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Every test program runs its tests in a new random order each time (the seed is printed), so that
+# no test depends on what ran before it. Tests without a timeout of their own get this one.
+export GTEST_SHUFFLE=1
+timeout=120
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+  -DKALEIDRA_BUILD_TESTS=ON -DKALEIDRA_BUILD_BENCHMARKS=ON
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs" -LE e2e
+scripts/check-layers.sh build
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout "$timeout" -LE e2e
 if ctest --test-dir build -N -L e2e | grep -q 'Total Tests: [1-9]'; then
-  ctest --test-dir build --output-on-failure -L e2e
+  ctest --test-dir build --output-on-failure --timeout "$timeout" -L e2e
 fi
 
-# Only the programs labelled "sanitize" are built a second time.
+# Only the programs labelled "sanitize" are built a second time, at -O1: the sanitizers' own
+# advice, and many times faster than -O0 with every check kept.
 sanitized=$(ctest --test-dir build -N -L sanitize | sed -n 's/^ *Test *#[0-9]*: *\([^ ]*\).*/test_\1/p')
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALEIDRA_SANITIZE=ON -DKALEIDRA_BUILD_APP=OFF
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DKALEIDRA_SANITIZE=ON -DKALEIDRA_BUILD_APP=OFF -DKALEIDRA_BUILD_TESTS=ON
 cmake --build build-sanitize -j "$jobs" --target dibreader $sanitized
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L sanitize
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --timeout "$timeout" -L sanitize
 
 # Only the programs labelled "thread" are built a third time. Any report fails the test.
 threaded=$(ctest --test-dir build -N -L thread | sed -n 's/^ *Test *#[0-9]*: *\([^ ]*\).*/test_\1/p')
-cmake -S . -B build-thread -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALEIDRA_SANITIZE_THREAD=ON
+cmake -S . -B build-thread -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+  -DKALEIDRA_SANITIZE_THREAD=ON -DKALEIDRA_BUILD_TESTS=ON
 cmake --build build-thread -j "$jobs" --target dibreader $threaded
-ctest --test-dir build-thread --output-on-failure -j "$jobs" -L thread
+ctest --test-dir build-thread --output-on-failure -j "$jobs" --timeout "$timeout" -L thread

@@ -158,7 +158,7 @@ void CMainFrame::OnCommand(int id)
         break;
     case ID_THICK_PIECES:
         g_settings.pieceMode = 1 - g_settings.pieceMode;
-        g_puzzle.RebuildSurfaces();
+        g_puzzle.RebuildSurfaces(g_settings.pieceMode != 0);
         break;
     case ID_FIXATION:
         g_puzzle.fixation = 1 - g_puzzle.fixation;

@@ -42,6 +42,6 @@ void COptionsDlg::OnOK()
     g_settings.pieceMode = Item<QCheckBox>(kThickPieces)->isChecked() ? 1 : 0;
     g_settings.soundEffects = Item<QCheckBox>(kSoundEffects)->isChecked() ? 1 : 0;
     if (g_settings.pieceMode != pieceModeAtOpen)
-        g_puzzle.RebuildSurfaces();
+        g_puzzle.RebuildSurfaces(g_settings.pieceMode != 0);
     CDialog::OnOK();
 }

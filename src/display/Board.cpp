@@ -5,7 +5,7 @@
 void CPuzzle::DrawBoard(CSurface* target)
 {
     if (!target)
-        target = g_display.backBuffer;
+        target = g_display.backBuffer.get();
     if (!target)
         return;
     target->Fill(boardColour);
@@ -19,7 +19,7 @@ void CPuzzle::SnapshotBoard()
 {
     if (!ready)
         return;
-    delete snapshot;
+    snapshot.reset();
     // Without memory for it the board goes on without a snapshot.
     snapshot = g_display.CreateOffscreenSurface(g_display.width, g_display.height);
     if (!snapshot || !g_display.backBuffer)

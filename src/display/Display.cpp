@@ -28,8 +28,7 @@ bool CDisplay::InitWindowed(CWindowTarget* window)
 
 void CDisplay::ReleaseAll()
 {
-    delete backBuffer;
-    backBuffer = nullptr;
+    backBuffer.reset();
     active = false;
 }
 
@@ -75,7 +74,7 @@ void CDisplay::SetActive(bool flag)
     busy = !flag;
 }
 
-CSurface* CDisplay::CreateOffscreenSurface(int32_t width, int32_t height)
+std::unique_ptr<CSurface> CDisplay::CreateOffscreenSurface(int32_t width, int32_t height)
 {
     // Software surfaces do not depend on the device, so they outlive every re-creation of it.
     return CSurface::Create(width, height);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/Surface.h"
 
@@ -25,10 +26,10 @@ public:
     // Shows the back buffer; false while busy or inactive, or when nothing could be shown.
     bool Present();
     void SetActive(bool flag);
-    // A new off-screen surface owned by the caller, or null.
-    CSurface* CreateOffscreenSurface(int32_t width, int32_t height);
+    // A new off-screen surface, or null.
+    std::unique_ptr<CSurface> CreateOffscreenSurface(int32_t width, int32_t height);
 
-    CSurface* backBuffer = nullptr;  // owned
+    std::unique_ptr<CSurface> backBuffer;
     SurfaceRect windowRect = {};
     int32_t width = 640;
     int32_t height = 480;

@@ -5,7 +5,6 @@
 
 #include "display/Display.h"
 #include "puzzle/Puzzle.h"
-#include "puzzle/Settings.h"
 
 namespace {
 
@@ -83,12 +82,11 @@ void Bevel(uint8_t* pixels, int32_t width, int32_t height, bool thick)
 
 }  // namespace
 
-void CPiece::BuildSurface()
+void CPiece::BuildSurface(bool thick)
 {
     if (!pixels || sourceWidth <= 0 || sourceHeight <= 0)
         return;
-    delete surface;
-    surface = nullptr;
+    surface.reset();
 
     bool turned = rotation == 1 || rotation == 3;
     width = turned ? sourceHeight : sourceWidth;
@@ -100,7 +98,7 @@ void CPiece::BuildSurface()
             return;
     }
     Rotate(pixels.get(), sourceWidth, sourceHeight, rotation, rotated.get());
-    Bevel(rotated.get(), width, height, g_settings.pieceMode != 0);
+    Bevel(rotated.get(), width, height, thick);
 
     // A piece whose surface cannot be made stays without one and is skipped by every blit.
     surface = g_display.CreateOffscreenSurface(width, height);
@@ -116,29 +114,31 @@ void CPiece::Blit(CSurface* target)
         return;
     SurfaceRect destination = {x, y, x + width, y + height};
     SurfaceRect source = {0, 0, width, height};
-    // Clip to the board one side at a time, moving the same side of the source along.
+    // Clip to the board, the target, one side at a time, moving the same side of the source along.
+    const int32_t boardWidth = target->Width();
+    const int32_t boardHeight = target->Height();
     if (destination.left < 0) {
         source.left -= destination.left;
         destination.left = 0;
     }
-    if (destination.right > g_display.width) {
-        source.right -= destination.right - g_display.width;
-        destination.right = g_display.width;
+    if (destination.right > boardWidth) {
+        source.right -= destination.right - boardWidth;
+        destination.right = boardWidth;
     }
     if (destination.top < 0) {
         source.top -= destination.top;
         destination.top = 0;
     }
-    if (destination.bottom > g_display.height) {
-        source.bottom -= destination.bottom - g_display.height;
-        destination.bottom = g_display.height;
+    if (destination.bottom > boardHeight) {
+        source.bottom -= destination.bottom - boardHeight;
+        destination.bottom = boardHeight;
     }
     // A piece wholly outside the board leaves an inverted rectangle, which copies nothing.
     target->Copy(destination, *surface, source, true);
 }
 
-void CPuzzle::RebuildSurfaces()
+void CPuzzle::RebuildSurfaces(bool thick)
 {
     for (CPiece* piece = sentinel.next; piece; piece = piece->next)
-        piece->BuildSurface();
+        piece->BuildSurface(thick);
 }

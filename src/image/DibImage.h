@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/LocalMemory.h"
+#include "LocalMemory.h"
 
 class CSpiPluginList;
 

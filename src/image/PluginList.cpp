@@ -16,7 +16,6 @@ CSpiPluginList::CSpiPluginList(const std::string& folder)
 CSpiPluginList::~CSpiPluginList()
 {
     FreeModule(module);
-    delete next;
 }
 
 void CSpiPluginList::Discover(const std::string& folder)
@@ -26,7 +25,7 @@ void CSpiPluginList::Discover(const std::string& folder)
         directory += '/';
     CSpiPluginList* last = this;
     while (last->next)
-        last = last->next;
+        last = last->next.get();
     std::vector<std::string> names = ListFolder(directory, ".spi");
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
@@ -40,7 +39,7 @@ void CSpiPluginList::Discover(const std::string& folder)
             FreeModule(library);
             continue;
         }
-        CSpiPluginList* record = new CSpiPluginList;
+        auto record = std::make_unique<CSpiPluginList>();
         record->path = libraryPath;
         record->module = library;
         record->isSupported = reinterpret_cast<IsSupportedFunction>(isSupported);
@@ -48,14 +47,14 @@ void CSpiPluginList::Discover(const std::string& folder)
         record->getPictureInfo = reinterpret_cast<GetPictureInfoFunction>(FindEntryPoint(library, "GetPictureInfo"));
         record->getPluginInfo = reinterpret_cast<GetPluginInfoFunction>(FindEntryPoint(library, "GetPluginInfo"));
         record->prev = last;
-        last->next = record;
-        last = record;
+        last->next = std::move(record);
+        last = last->next.get();
     }
 }
 
 CSpiPluginList* CSpiPluginList::FindForFile(const char* path, const uint8_t* block) const
 {
-    for (CSpiPluginList* plugin = next; plugin; plugin = plugin->next) {
+    for (CSpiPluginList* plugin = next.get(); plugin; plugin = plugin->next.get()) {
         if (plugin->isSupported(path, reinterpret_cast<intptr_t>(block)) != 0)
             return plugin;
     }
@@ -87,7 +86,7 @@ std::string LowerAscii(std::string text)
 std::vector<std::string> CSpiPluginList::Patterns() const
 {
     std::vector<std::string> patterns;
-    for (const CSpiPluginList* plugin = next; plugin; plugin = plugin->next) {
+    for (const CSpiPluginList* plugin = next.get(); plugin; plugin = plugin->next.get()) {
         if (!plugin->getPluginInfo)
             continue;
         // Texts come in pairs after the first two: patterns, then the kind's description.

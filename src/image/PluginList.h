@@ -3,11 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "PluginInterface.h"
 #include "platform/Module.h"
-#include "platform/PluginInterface.h"
 
 // One record of the chain. The program-wide head g_pluginList holds no plug-in itself; its next
 // is the first plug-in. Plug-ins are chained in the byte order of their file names, so which one
@@ -53,7 +54,7 @@ public:
     GetPictureInfoFunction getPictureInfo = nullptr;  // bound when exported; nothing calls it
     GetPluginInfoFunction getPluginInfo = nullptr;    // bound when exported
     CSpiPluginList* prev = nullptr;
-    CSpiPluginList* next = nullptr;  // owned
+    std::unique_ptr<CSpiPluginList> next;
 };
 
 extern CSpiPluginList g_pluginList;

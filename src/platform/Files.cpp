@@ -14,8 +14,15 @@
 #include <cstring>
 #include <new>
 
+namespace {
+bool g_programDirectoryFixed = false;
+std::string g_fixedProgramDirectory;
+}  // namespace
+
 std::string ProgramDirectory()
 {
+    if (g_programDirectoryFixed)
+        return g_fixedProgramDirectory;
     char path[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
     if (length <= 0)
@@ -23,6 +30,18 @@ std::string ProgramDirectory()
     std::string program(path, static_cast<size_t>(length));
     size_t slash = program.rfind('/');
     return slash == std::string::npos ? "./" : program.substr(0, slash + 1);
+}
+
+void FixProgramDirectory(const std::string& folder)
+{
+    g_programDirectoryFixed = true;
+    g_fixedProgramDirectory = folder;
+}
+
+void ReleaseProgramDirectory()
+{
+    g_programDirectoryFixed = false;
+    g_fixedProgramDirectory.clear();
 }
 
 bool FileExists(const std::string& path)

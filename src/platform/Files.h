@@ -7,8 +7,13 @@
 #include <string>
 #include <vector>
 
-// The folder holding the running program, ending in '/'.
+// The folder holding the running program, ending in '/', or the folder FixProgramDirectory set.
 std::string ProgramDirectory();
+
+// Makes ProgramDirectory return folder (ending in '/') until ReleaseProgramDirectory; for tests,
+// so that what the program would write beside itself lands in a folder of the test's own.
+void FixProgramDirectory(const std::string& folder);
+void ReleaseProgramDirectory();
 
 // True when a regular file (or a link to one) exists at the path.
 bool FileExists(const std::string& path);

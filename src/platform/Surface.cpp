@@ -44,13 +44,11 @@ CSurface::CSurface(int32_t width, int32_t height) : width(0), height(0)
     }
 }
 
-CSurface* CSurface::Create(int32_t width, int32_t height)
+std::unique_ptr<CSurface> CSurface::Create(int32_t width, int32_t height)
 {
-    CSurface* surface = new (std::nothrow) CSurface(width, height);
-    if (surface && !surface->pixels) {
-        delete surface;
-        return nullptr;
-    }
+    std::unique_ptr<CSurface> surface(new (std::nothrow) CSurface(width, height));
+    if (surface && !surface->pixels)
+        surface.reset();
     return surface;
 }
 

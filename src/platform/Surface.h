@@ -37,7 +37,7 @@ public:
     CSurface& operator=(const CSurface&) = delete;
 
     // Null when the size is not positive or the memory cannot be had.
-    static CSurface* Create(int32_t width, int32_t height);
+    static std::unique_ptr<CSurface> Create(int32_t width, int32_t height);
 
     int32_t Width() const { return width; }
     int32_t Height() const { return height; }

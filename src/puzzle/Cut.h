@@ -12,5 +12,6 @@ int32_t KnobDirection(double sine);
 // sine routine by processor (with or without fused multiply-add), and a last-bit difference moves
 // a line by a pixel; a progress file rebuilds its cut from the seed on whatever machine loads it,
 // so the cut carries its own sine, which gives the same bits everywhere. Within 2 units in the
-// last place of the true sine.
+// last place of the true sine for the arguments of a cut (below a few thousand); next to the
+// sine's zeros, where the argument's reduction limits it, within 1e-22.
 double CutSine(double radians);

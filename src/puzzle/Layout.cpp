@@ -6,6 +6,7 @@
 #include "display/Display.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/Random.h"
+#include "puzzle/Settings.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ void CPuzzle::ScatterPieces()
         piece->y = static_cast<int32_t>(
             RandomBelow(g_display.height - static_cast<int32_t>(cellHeight), 0));
         piece->rotation = static_cast<int32_t>(RandomBelow(4.0, 0));
-        piece->BuildSurface();
+        piece->BuildSurface(g_settings.pieceMode != 0);
     }
 }
 

@@ -5,7 +5,6 @@
 
 CPiece::~CPiece()
 {
-    delete surface;
     if (prev)
         prev->next = next;
     if (next)

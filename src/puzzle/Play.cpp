@@ -32,7 +32,7 @@ int NeighbourDirection(PieceId from, PieceId to)
 
 }  // namespace
 
-bool CPiece::SnapOffset(const CPiece& other, int32_t& dx, int32_t& dy) const
+bool CPiece::SnapOffset(const CPiece& other, int32_t radius, int32_t& dx, int32_t& dy) const
 {
     if (rotation != other.rotation)
         return false;
@@ -48,16 +48,15 @@ bool CPiece::SnapOffset(const CPiece& other, int32_t& dx, int32_t& dy) const
     dy = other.CentreY() - CentreY() - expectedY;
     // 64 bits: pieces loaded from a file may lie up to 16 bits apart, whose square overflows 32.
     int64_t distance = int64_t{dx} * dx + int64_t{dy} * dy;
-    return distance < int64_t{g_puzzle.snapRadius} * g_puzzle.snapRadius;
+    return distance < int64_t{radius} * radius;
 }
 
 bool CPiece::TryJoin(CPiece& other)
 {
-    // Non-zero until SnapOffset writes: only a written (0, 0) means exactly in place.
-    int32_t dx = 1;
-    int32_t dy = 1;
-    SnapOffset(other, dx, dy);
-    if (dx != 0 || dy != 0)
+    // Exactly in place is snap contact within a radius of one pixel.
+    int32_t dx = 0;
+    int32_t dy = 0;
+    if (!SnapOffset(other, 1, dx, dy))
         return false;
     int direction = NeighbourDirection(id, other.id);
     joined[direction] = &other;
@@ -143,7 +142,7 @@ void CPuzzle::MoveGroup(int32_t cursorX, int32_t cursorY)
         piece->x += correction.dx;
         piece->y += correction.dy;
         if (!groupSurface)
-            piece->Blit(g_display.backBuffer);
+            piece->Blit(g_display.backBuffer.get());
     }
     // The composed group gives the same pixels as the pieces blitted one by one in this order.
     if (groupSurface && g_display.backBuffer) {
@@ -194,7 +193,7 @@ bool CPuzzle::FindSnap(const CPiece& dragged, Offset& correction)
             continue;
         int32_t dx = 0;
         int32_t dy = 0;
-        if (dragged.SnapOffset(*neighbour, dx, dy)) {
+        if (dragged.SnapOffset(*neighbour, snapRadius, dx, dy)) {
             found = neighbour;
             offset = {dx, dy};
         }
@@ -253,7 +252,7 @@ bool CPuzzle::PickUp(int32_t x, int32_t y)
 
     GatherGroup(*grabbed);
     if (snapshot)  // a null target would mean the back buffer
-        DrawBoard(snapshot);
+        DrawBoard(snapshot.get());
     ComputeGroupBounds();
     ComposeGroup();
     dragging = 1;
@@ -308,8 +307,8 @@ void CPuzzle::ComputeGroupBounds()
 
 void CPuzzle::ComposeGroup()
 {
-    groupSurface.reset(g_display.CreateOffscreenSurface(groupBounds.right - groupBounds.left,
-                                                        groupBounds.bottom - groupBounds.top));
+    groupSurface = g_display.CreateOffscreenSurface(groupBounds.right - groupBounds.left,
+                                                    groupBounds.bottom - groupBounds.top);
     if (!groupSurface)
         return;
     groupSurface->Fill(0);

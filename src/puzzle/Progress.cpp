@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "puzzle/Grids.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/Settings.h"
 #include "puzzle/Shell.h"
 
 const char* const kProgressOpenFailed = "ドキュメントのオープンに失敗しました。";
@@ -140,8 +141,7 @@ bool StoreProgress(const DocumentFields& document, std::vector<uint8_t>& out)
         return true;
     if (document.picturePath.size() >= kPicturePathSize)
         return false;
-    g_puzzle.Drop();
-    if (!g_puzzle.sentinel.next)
+    if (!g_puzzle.sentinel.next && !g_puzzle.dragGroup)
         return true;
 
     size_t count = static_cast<size_t>(g_puzzle.columns) * static_cast<size_t>(g_puzzle.rows);
@@ -155,9 +155,12 @@ bool StoreProgress(const DocumentFields& document, std::vector<uint8_t>& out)
     PutU32(out, 24, static_cast<uint32_t>(g_pictureHeight));
     std::memcpy(out.data() + kProgressHeaderSize, document.picturePath.data(), document.picturePath.size());
 
+    // A group still held is numbered above the board, where the drop will put it. Dropping it
+    // here could join the last pieces and open the completion dialog in the middle of a save.
     int32_t depth = 0;
-    for (CPiece* piece = g_puzzle.sentinel.next; piece; piece = piece->next)
-        piece->depth = ++depth;
+    for (CPiece* list : {g_puzzle.dragGroup, g_puzzle.sentinel.next})
+        for (CPiece* piece = list; piece; piece = piece->next)
+            piece->depth = ++depth;
     size_t offset = kProgressHeaderSize + kPicturePathSize;
     for (int32_t row = 0; row < g_puzzle.rows; ++row)
         for (int32_t column = 0; column < g_puzzle.columns; ++column) {
@@ -210,7 +213,7 @@ const char* LoadProgress(const uint8_t* bytes, size_t size, DocumentFields& docu
             piece->x = record.x;
             piece->y = record.y;
             piece->rotation = record.rotation;
-            piece->BuildSurface();
+            piece->BuildSurface(g_settings.pieceMode != 0);
             byDepth[record.depth] = piece;
         }
     RestackByDepth(g_puzzle, byDepth);

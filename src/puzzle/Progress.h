@@ -20,8 +20,9 @@ constexpr uint32_t kProgressMagic = 0x01010000;
 extern const char* const kProgressOpenFailed;
 
 // Writes the puzzle on the board into out; a document without a picture gives no bytes. A group
-// being dragged is dropped first, so that every piece is written. False (and out empty) when the
-// picture's path does not fit its block.
+// still held is written where it is, above the board as a drop would put it, and stays held: a
+// save joins nothing and never completes the puzzle. False (and out empty) when the picture's path
+// does not fit its block.
 bool StoreProgress(const DocumentFields& document, std::vector<uint8_t>& out);
 
 // Rebuilds the puzzle from a progress file: header, picture, every piece's position, rotation and

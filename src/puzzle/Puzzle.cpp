@@ -17,7 +17,6 @@ CPuzzle::~CPuzzle()
 {
     sentinel.DeleteFollowing();
     DiscardDragGroup();
-    delete snapshot;
 }
 
 void CPuzzle::DiscardDragGroup()

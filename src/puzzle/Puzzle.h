@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "image/DibImage.h"
-
-class CSurface;
+#include "platform/Surface.h"
 
 // Row x 256 + column of a piece in the solved picture.
 using PieceId = int32_t;
@@ -51,21 +50,24 @@ public:
     // Destroys every node after this one.
     void DeleteFollowing();
 
-    // Rotates, shades and uploads the pixels into a new colour-keyed surface.
-    void BuildSurface();
-    // Copies the piece onto a board-sized target at its position, clipped, skipping transparency.
+    // Rotates, shades (with the second ring of the thick look when thick) and uploads the pixels
+    // into a new colour-keyed surface.
+    void BuildSurface(bool thick);
+    // Copies the piece onto a board-sized target at its position, clipped to the target, skipping
+    // transparency.
     void Blit(CSurface* target);
 
-    // True when this piece and other are in snap contact; delta is written for same-rotation grid
-    // neighbours: moving this piece by it puts it exactly in place beside other.
-    bool SnapOffset(const CPiece& other, int32_t& dx, int32_t& dy) const;
+    // True when this piece and other are in snap contact: same-rotation grid neighbours whose
+    // centres lie less than radius from exactly in place. For such neighbours the offset (dx, dy)
+    // is written whatever the distance: moving this piece by it puts it exactly in place.
+    bool SnapOffset(const CPiece& other, int32_t radius, int32_t& dx, int32_t& dy) const;
     // Links this piece and other when they lie exactly in place beside each other.
     bool TryJoin(CPiece& other);
 
     int32_t CentreX() const { return x + width / 2; }
     int32_t CentreY() const { return y + height / 2; }
 
-    CSurface* surface = nullptr;              // owned
+    std::unique_ptr<CSurface> surface;
     std::unique_ptr<uint8_t[]> pixels;        // sourceWidth x sourceHeight x 3, unrotated
     std::unique_ptr<uint8_t[]> rotated;       // width x height x 3, rotated and shaded
     PieceId id = -1;
@@ -155,8 +157,8 @@ public:
     void DrawBoard(CSurface* target);
     void SnapshotBoard();
     void ComputeBoardColour();
-    // Builds every board piece's surface again, for a new look; the board is not redrawn.
-    void RebuildSurfaces();
+    // Builds every board piece's surface again in a new look; the board is not redrawn.
+    void RebuildSurfaces(bool thick);
 
     // The piece with the given id, or null; the same answer as FindPiece(&sentinel, id), without
     // walking the list. Valid between ExtractPieces and the next Start.
@@ -164,7 +166,7 @@ public:
     // Rebuilds that index from the board and drag lists, for pieces put together by hand.
     void IndexPieces();
 
-    CSurface* snapshot = nullptr;  // owned
+    std::unique_ptr<CSurface> snapshot;
     Rect groupBounds = {};
     CDibImage image;
     int32_t columns = 0;

@@ -1,6 +1,8 @@
 // Turning the dragged group a quarter and restacking the board with the right button and keys.
 #include "puzzle/Puzzle.h"
 
+#include "puzzle/Settings.h"
+
 namespace {
 
 // Numbers the board list from the top for the snap search and returns its last node.
@@ -42,7 +44,7 @@ void CPuzzle::TurnGroup()
     grabX = newGrabX;
 
     grabbed.rotation = (grabbed.rotation + 1) % 4;
-    grabbed.BuildSurface();
+    grabbed.BuildSurface(g_settings.pieceMode != 0);
     int32_t shiftX = grabX - grabbed.width / 2;
     int32_t shiftY = grabY - grabbed.height / 2;
     grabbed.x = pivotX - grabbed.width / 2 + shiftX;
@@ -53,13 +55,13 @@ void CPuzzle::TurnGroup()
         int32_t centreX = pivotX - (piece->CentreY() - pivotY);
         int32_t centreY = pivotY + (piece->CentreX() - pivotX);
         piece->rotation = (piece->rotation + 1) % 4;
-        piece->BuildSurface();
+        piece->BuildSurface(g_settings.pieceMode != 0);
         piece->x = centreX - piece->width / 2 + shiftX;
         piece->y = centreY - piece->height / 2 + shiftY;
     }
 
     if (snapshot)  // a null target would mean the back buffer
-        DrawBoard(snapshot);
+        DrawBoard(snapshot.get());
     ComputeGroupBounds();
     ComposeGroup();
 }
@@ -110,5 +112,5 @@ void CPuzzle::ReverseDepth()
     bottom = NumberStack(sentinel);
     DrawBoard(nullptr);
     if (dragGroup && snapshot)
-        DrawBoard(snapshot);
+        DrawBoard(snapshot.get());
 }

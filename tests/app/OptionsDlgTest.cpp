@@ -33,7 +33,7 @@ void RunOptions(const std::function<void(COptionsDlg&)>& change, int button)
 
 std::vector<uint32_t> SurfacePixels(const CPiece& piece)
 {
-    const CSurface* surface = piece.surface;
+    const CSurface* surface = piece.surface.get();
     return {surface->Pixels(), surface->Pixels() + static_cast<size_t>(surface->Width()) * surface->Height()};
 }
 
@@ -95,6 +95,6 @@ TEST_F(AppTest, OptionsRebuildThePiecesInTheNewLook)
     EXPECT_EQ(g_settings.pieceMode, 0);
     std::vector<uint32_t> flat = SurfacePixels(piece);
     EXPECT_NE(flat, thick);
-    g_puzzle.RebuildSurfaces();  // what the switch does after setting the same value
+    g_puzzle.RebuildSurfaces(g_settings.pieceMode != 0);  // what the switch does after setting the same value
     EXPECT_EQ(SurfacePixels(piece), flat);
 }

@@ -22,7 +22,7 @@ TEST(ViewTest, ShowsTheBackBuffer)
     EXPECT_EQ(g_display.width, 64);
     EXPECT_EQ(g_display.height, 48);
 
-    CSurface* backBuffer = g_display.backBuffer;
+    CSurface* backBuffer = g_display.backBuffer.get();
     ASSERT_NE(backBuffer, nullptr);
     std::fill(backBuffer->Pixels(), backBuffer->Pixels() + 64 * 48, 0x00123456u);
     backBuffer->Pixels()[5 * 64 + 60] = 0x00FF0000u;

@@ -5,10 +5,12 @@
 
 namespace {
 
-// Builds C x R pieces in creation order under a sentinel and joins all of them.
+// Builds C x R pieces in creation order under a sentinel and joins all of them; destroys what is
+// left of them at the end.
 struct Board {
     CPiece sentinel;
     std::vector<CPiece*> pieces;
+    ~Board() { sentinel.DeleteFollowing(); }
     Board(int columns, int rows, bool join)
     {
         for (int r = 0; r < rows; ++r)

@@ -12,9 +12,9 @@
 
 #include "../support/BmpWriter.h"
 #include "../support/ScratchFolder.h"
+#include "PluginInterface.h"
 #include "platform/Files.h"
 #include "platform/Module.h"
-#include "platform/PluginInterface.h"
 
 namespace {
 

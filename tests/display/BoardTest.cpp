@@ -33,7 +33,7 @@ protected:
         std::fill_n(piece->pixels.get(), 12, level);
         piece->x = x;
         piece->y = y;
-        piece->BuildSurface();
+        piece->BuildSurface(true);
         puzzle.bottom = piece;
         return piece;
     }

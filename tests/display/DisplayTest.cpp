@@ -110,12 +110,12 @@ TEST(Display, ResizeToNothingKeepsTheDevice)
     CFakeWindow window(40, 30);
     CDisplay display;
     ASSERT_TRUE(display.InitWindowed(&window));
-    CSurface* board = display.backBuffer;
+    CSurface* board = display.backBuffer.get();
     window.width = 0;
     window.height = 0;
     EXPECT_FALSE(display.Resize());
     EXPECT_TRUE(display.active);
-    EXPECT_EQ(display.backBuffer, board);
+    EXPECT_EQ(display.backBuffer.get(), board);
     EXPECT_EQ(display.width, 40);
     window.width = 70;
     window.height = 50;
@@ -158,7 +158,7 @@ TEST(Display, MoveOnlyChangesTheWindowRectangle)
     CFakeWindow window(40, 30);
     CDisplay display;
     ASSERT_TRUE(display.InitWindowed(&window));
-    CSurface* board = display.backBuffer;
+    CSurface* board = display.backBuffer.get();
     window.originX = 100;
     window.originY = 7;
     EXPECT_TRUE(display.UpdateWindowRect());
@@ -166,7 +166,7 @@ TEST(Display, MoveOnlyChangesTheWindowRectangle)
     EXPECT_EQ(display.windowRect.top, 7);
     EXPECT_EQ(display.windowRect.right, 140);
     EXPECT_EQ(display.windowRect.bottom, 37);
-    EXPECT_EQ(display.backBuffer, board);
+    EXPECT_EQ(display.backBuffer.get(), board);
 }
 
 // Surfaces made before a Resize still copy onto the new back buffer.

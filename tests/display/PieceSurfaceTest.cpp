@@ -7,7 +7,6 @@
 
 #include "display/Display.h"
 #include "puzzle/Puzzle.h"
-#include "puzzle/Settings.h"
 
 namespace {
 
@@ -41,13 +40,6 @@ Pixel Numbered(int n)
     return {static_cast<uint8_t>(10 + n), 8, 8};
 }
 
-// Sets "PieceMode" for one test.
-class PieceModeTest : public ::testing::Test {
-protected:
-    void TearDown() override { g_settings.pieceMode = savedMode; }
-    int32_t savedMode = g_settings.pieceMode;
-};
-
 }  // namespace
 
 // Each rotation puts every source pixel where a turn by that many quarters clockwise puts it.
@@ -71,7 +63,7 @@ TEST(PieceSurface, RotationTurnsClockwise)
         CPiece piece;
         SetPixels(piece, 4, 2, source);
         piece.rotation = c.rotation;
-        piece.BuildSurface();
+        piece.BuildSurface(true);
         ASSERT_NE(piece.surface, nullptr);
         EXPECT_EQ(piece.width, c.width);
         EXPECT_EQ(piece.height, c.height);
@@ -91,10 +83,10 @@ TEST(PieceSurface, RebuildAfterATurn)
 {
     CPiece piece;
     SetPixels(piece, 4, 2, std::vector<Pixel>(8, Numbered(1)));
-    piece.BuildSurface();
+    piece.BuildSurface(true);
     uint8_t* buffer = piece.rotated.get();
     piece.rotation = 1;
-    piece.BuildSurface();
+    piece.BuildSurface(true);
     EXPECT_EQ(piece.rotated.get(), buffer);
     ASSERT_NE(piece.surface, nullptr);
     EXPECT_EQ(piece.surface->Width(), 2);
@@ -105,13 +97,13 @@ TEST(PieceSurface, RebuildAfterATurn)
 TEST(PieceSurface, NoPixelsNoSurface)
 {
     CPiece piece;
-    piece.BuildSurface();
+    piece.BuildSurface(true);
     EXPECT_EQ(piece.surface, nullptr);
 }
 
 // An opaque square in a transparent frame gets the one-pixel ring always and the second ring,
 // two pixels in, only in the thick look.
-TEST_F(PieceModeTest, BevelRings)
+TEST(PieceSurface, BevelRings)
 {
     // 12 x 12, opaque in 2..9 on both axes.
     const Pixel colour = {100, 150, 200};
@@ -123,12 +115,11 @@ TEST_F(PieceModeTest, BevelRings)
     const Pixel darker = {8, 28, 78};        // -122, or 8 at 127 and below
     const Pixel lighter2 = {164, 214, 255};  // +64, saturating
     const Pixel darker2 = {42, 92, 142};     // -58
-    for (int32_t mode : {0, 1}) {
-        g_settings.pieceMode = mode;
+    for (bool thick : {false, true}) {
         CPiece piece;
         SetPixels(piece, 12, 12, source);
-        piece.BuildSurface();
-        SCOPED_TRACE(mode);
+        piece.BuildSurface(thick);
+        SCOPED_TRACE(thick);
         EXPECT_EQ(RotatedAt(piece, 2, 2), lighter);
         EXPECT_EQ(RotatedAt(piece, 5, 2), lighter);  // top edge
         EXPECT_EQ(RotatedAt(piece, 2, 5), lighter);  // left edge
@@ -137,10 +128,10 @@ TEST_F(PieceModeTest, BevelRings)
         EXPECT_EQ(RotatedAt(piece, 5, 9), darker);   // bottom edge
         EXPECT_EQ(RotatedAt(piece, 9, 2), colour);   // both diagonals transparent
         EXPECT_EQ(RotatedAt(piece, 2, 9), colour);
-        EXPECT_EQ(RotatedAt(piece, 3, 3), mode ? lighter2 : colour);
-        EXPECT_EQ(RotatedAt(piece, 6, 3), mode ? lighter2 : colour);
-        EXPECT_EQ(RotatedAt(piece, 8, 8), mode ? darker2 : colour);
-        EXPECT_EQ(RotatedAt(piece, 8, 5), mode ? darker2 : colour);
+        EXPECT_EQ(RotatedAt(piece, 3, 3), thick ? lighter2 : colour);
+        EXPECT_EQ(RotatedAt(piece, 6, 3), thick ? lighter2 : colour);
+        EXPECT_EQ(RotatedAt(piece, 8, 8), thick ? darker2 : colour);
+        EXPECT_EQ(RotatedAt(piece, 8, 5), thick ? darker2 : colour);
         EXPECT_EQ(RotatedAt(piece, 5, 5), colour);
         EXPECT_EQ(RotatedAt(piece, 0, 0), (Pixel{0, 0, 0}));
         EXPECT_EQ(SurfaceAt(*piece.surface, 2, 2), 0xFFFFE4u);
@@ -150,7 +141,7 @@ TEST_F(PieceModeTest, BevelRings)
 
 // Every build starts again from the piece's own pixels, so switching the look twice, or turning a
 // piece all the way round, gives back the same shading.
-TEST_F(PieceModeTest, RebuildsDoNotAccumulate)
+TEST(PieceSurface, RebuildsDoNotAccumulate)
 {
     std::vector<Pixel> source(100, Pixel{0, 0, 0});
     for (int y = 1; y <= 8; ++y)
@@ -158,22 +149,19 @@ TEST_F(PieceModeTest, RebuildsDoNotAccumulate)
             source[y * 10 + x] = Pixel{static_cast<uint8_t>(20 * x), static_cast<uint8_t>(20 * y), 140};
     CPiece piece;
     SetPixels(piece, 10, 10, source);
-    g_settings.pieceMode = 1;
-    piece.BuildSurface();
+    piece.BuildSurface(true);
     std::vector<uint8_t> first(piece.rotated.get(), piece.rotated.get() + 300);
-    g_settings.pieceMode = 0;
-    piece.BuildSurface();
+    piece.BuildSurface(false);
     EXPECT_NE(std::vector<uint8_t>(piece.rotated.get(), piece.rotated.get() + 300), first);
-    g_settings.pieceMode = 1;
     for (int32_t rotation : {1, 2, 3, 0}) {
         piece.rotation = rotation;
-        piece.BuildSurface();
+        piece.BuildSurface(true);
     }
     EXPECT_EQ(std::vector<uint8_t>(piece.rotated.get(), piece.rotated.get() + 300), first);
 }
 
 // Brightening saturates at 255, and darkening bottoms out above 0, channel by channel.
-TEST_F(PieceModeTest, ShadingLimits)
+TEST(PieceSurface, ShadingLimits)
 {
     // A 5 x 5 piece whose only shaded pixel is the centre; which rule applies depends on which of
     // its diagonal neighbours at distance 1 and 2 are transparent.
@@ -192,7 +180,6 @@ TEST_F(PieceModeTest, ShadingLimits)
         {true, true, true, true, {63, 64, 200}, {63, 64, 200}},
         {false, false, true, true, {63, 64, 200}, {63, 64, 200}},
     };
-    g_settings.pieceMode = 1;
     for (const Case& c : cases) {
         std::vector<Pixel> source(25, Pixel{50, 50, 50});
         const Pixel clear = {0, 0, 0};
@@ -207,14 +194,14 @@ TEST_F(PieceModeTest, ShadingLimits)
             source[24] = clear;
         CPiece piece;
         SetPixels(piece, 5, 5, source);
-        piece.BuildSurface();
+        piece.BuildSurface(true);
         EXPECT_EQ(RotatedAt(piece, 2, 2), c.after);
     }
 }
 
 // The outer two rows and columns are never shaded, in either look, even where their diagonal
 // neighbours would call for it.
-TEST_F(PieceModeTest, OuterTwoRowsAndColumnsUntouched)
+TEST(PieceSurface, OuterTwoRowsAndColumnsUntouched)
 {
     // 8 x 8, opaque but for the top row, the left column, the bottom row and the right column.
     std::vector<Pixel> source(64);
@@ -223,15 +210,14 @@ TEST_F(PieceModeTest, OuterTwoRowsAndColumnsUntouched)
             bool clear = x == 0 || y == 0 || x == 7 || y == 7;
             source[y * 8 + x] = clear ? Pixel{0, 0, 0} : Pixel{static_cast<uint8_t>(100 + x), 100, 100};
         }
-    for (int32_t mode : {0, 1}) {
-        g_settings.pieceMode = mode;
+    for (bool thick : {false, true}) {
         CPiece piece;
         SetPixels(piece, 8, 8, source);
-        piece.BuildSurface();
+        piece.BuildSurface(thick);
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 8; ++x) {
                 if (x < 2 || y < 2 || x > 5 || y > 5) {
-                    EXPECT_EQ(RotatedAt(piece, x, y), source[y * 8 + x]) << mode << " " << x << "," << y;
+                    EXPECT_EQ(RotatedAt(piece, x, y), source[y * 8 + x]) << thick << " " << x << "," << y;
                 }
             }
         }
@@ -240,26 +226,19 @@ TEST_F(PieceModeTest, OuterTwoRowsAndColumnsUntouched)
 
 namespace {
 
-// A board of 10 x 8 pixels inside a 12 x 10 target, so that clipping to the board shows.
+// A board of 10 x 8 pixels: the target is the board, whatever size the display has.
 class BlitTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_display.width = 10;
-        g_display.height = 8;
-        target.reset(CSurface::Create(12, 10));
+        target = CSurface::Create(10, 8);
         target->Fill(1);
         // A 4 x 4 piece numbered 0..15 row by row; too small to be shaded.
         std::vector<Pixel> pixels;
         for (int n = 0; n < 16; ++n)
             pixels.push_back(Numbered(n));
         SetPixels(piece, 4, 4, pixels);
-        piece.BuildSurface();
-    }
-    void TearDown() override
-    {
-        g_display.width = 640;
-        g_display.height = 480;
+        piece.BuildSurface(true);
     }
     std::unique_ptr<CSurface> target;
     CPiece piece;
@@ -281,11 +260,11 @@ TEST_F(BlitTest, ClipsOnEverySide)
         piece.x = c.x;
         piece.y = c.y;
         piece.Blit(target.get());
-        for (int32_t y = 0; y < 10; ++y)
-            for (int32_t x = 0; x < 12; ++x) {
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 10; ++x) {
                 int32_t px = x - c.x;
                 int32_t py = y - c.y;
-                bool covered = px >= 0 && px < 4 && py >= 0 && py < 4 && x < 10 && y < 8;
+                bool covered = px >= 0 && px < 4 && py >= 0 && py < 4;
                 uint32_t expected = covered ? 0x080800u + 10 + py * 4 + px : 1u;
                 EXPECT_EQ(SurfaceAt(*target, x, y), expected) << "piece at " << c.x << "," << c.y
                                                               << " pixel " << x << "," << y;
@@ -300,8 +279,25 @@ TEST_F(BlitTest, TransparentPixelsAreSkipped)
     pixels[5] = Pixel{0, 0, 0};
     CPiece holed;
     SetPixels(holed, 4, 4, pixels);
-    holed.BuildSurface();
+    holed.BuildSurface(true);
     holed.Blit(target.get());
     EXPECT_EQ(SurfaceAt(*target, 1, 1), 1u);
     EXPECT_EQ(SurfaceAt(*target, 2, 1), 0x090909u);
+}
+
+// The board a piece is clipped to is the target it is drawn on, not the display: on a display
+// smaller than the target the piece is still drawn whole.
+TEST_F(BlitTest, ClipsToTheTargetNotTheDisplay)
+{
+    const int32_t displayWidth = g_display.width;
+    const int32_t displayHeight = g_display.height;
+    g_display.width = 2;
+    g_display.height = 2;
+    piece.x = 5;
+    piece.y = 3;
+    piece.Blit(target.get());
+    g_display.width = displayWidth;
+    g_display.height = displayHeight;
+    EXPECT_EQ(SurfaceAt(*target, 5, 3), 0x080800u + 10);
+    EXPECT_EQ(SurfaceAt(*target, 8, 6), 0x080800u + 10 + 15);
 }

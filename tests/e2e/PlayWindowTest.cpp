@@ -143,7 +143,7 @@ protected:
         int32_t largestHeight = 0;
         for (CPiece* piece = g_puzzle.sentinel.next; piece; piece = piece->next) {
             piece->rotation = 0;
-            piece->BuildSurface();
+            piece->BuildSurface(true);
             largestWidth = std::max(largestWidth, piece->width);
             largestHeight = std::max(largestHeight, piece->height);
         }
@@ -293,7 +293,7 @@ protected:
         anchor.y = anchorPlace.y();
         int32_t dx = 0;
         int32_t dy = 0;
-        mover.SnapOffset(anchor, dx, dy);
+        mover.SnapOffset(anchor, g_puzzle.snapRadius, dx, dy);
         return QPoint(dx, dy);
     }
 
@@ -463,7 +463,7 @@ TEST_F(PlayWindowTest, PlaysSavesAndLeaves)
     AddMove(turn, QPoint(kParkX, kParkY));
     Xdotool(turn);
     turned.rotation = 1;
-    turned.BuildSurface();
+    turned.BuildSurface(true);
     latest = WaitForScreen("05-turned", [&](const QImage& image) {
         return Mismatches(image, turned, turnedPlace) == 0;
     });

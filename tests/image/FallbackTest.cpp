@@ -21,7 +21,7 @@ namespace {
 
 const CSpiPluginList* Dibreader()
 {
-    for (const CSpiPluginList* plugin = g_pluginList.next; plugin; plugin = plugin->next)
+    for (const CSpiPluginList* plugin = g_pluginList.next.get(); plugin; plugin = plugin->next.get())
         if (plugin->path == ProgramDirectory() + "dibreader.spi")
             return plugin;
     return nullptr;

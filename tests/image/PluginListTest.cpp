@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ std::vector<uint8_t> BmpHead()
 TEST(PluginListTest, ProgramDirectoryHoldsDibreader)
 {
     bool found = false;
-    for (CSpiPluginList* plugin = g_pluginList.next; plugin; plugin = plugin->next) {
+    for (CSpiPluginList* plugin = g_pluginList.next.get(); plugin; plugin = plugin->next.get()) {
         found = found || plugin->path == ProgramDirectory() + "dibreader.spi";
         EXPECT_TRUE(plugin->isSupported && plugin->getPicture);
     }
@@ -75,9 +76,9 @@ TEST(PluginListTest, FirstInNameOrderWins)
     CSpiPluginList list;
     list.Discover(folder.path.substr(0, folder.path.size() - 1));  // a folder without the final '/'
     ASSERT_NE(list.next, nullptr);
-    CSpiPluginList* first = list.next;
+    CSpiPluginList* first = list.next.get();
     ASSERT_NE(first->next, nullptr);
-    CSpiPluginList* second = first->next;
+    CSpiPluginList* second = first->next.get();
     EXPECT_EQ(first->path, folder.path + "one.spi");
     EXPECT_EQ(second->path, folder.path + "two.spi");
     EXPECT_EQ(first->prev, &list);
@@ -102,7 +103,7 @@ TEST(PluginListTest, FindForMemoryBuildsTheHeadBlock)
     CopyFixture(folder, "recording.spi", "recording.spi");
     CSpiPluginList list(folder.path);
     ASSERT_NE(list.next, nullptr);
-    CSpiPluginList* plugin = list.next;
+    CSpiPluginList* plugin = list.next.get();
     auto lastHead = Bind<const uint8_t* (*)()>(plugin, "FixtureLastHead");
 
     struct Case {
@@ -133,12 +134,15 @@ TEST(PluginListTest, UnloadsInListOrder)
     CopyFixture(folder, "recording.spi", "a.spi");
     CopyFixture(folder, "recording.spi", "b.spi");
     CopyFixture(folder, "recording.spi", "c.spi");
-    static char log[8] = {};
+    // Static, so that a plug-in unloaded late still writes into live memory; cleared, so that a
+    // repeated run starts from an empty log.
+    static char log[8];
+    std::memset(log, 0, sizeof(log));
     std::string expected;
     {
         CSpiPluginList list(folder.path);
         char tag = '1';
-        for (CSpiPluginList* plugin = list.next; plugin; plugin = plugin->next, ++tag) {
+        for (CSpiPluginList* plugin = list.next.get(); plugin; plugin = plugin->next.get(), ++tag) {
             Bind<void (*)(char*, char)>(plugin, "FixtureLogUnload")(log, tag);
             expected += tag;
         }

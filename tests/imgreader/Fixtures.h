@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/Module.h"
-#include "platform/PluginInterface.h"
+#include "PluginInterface.h"
 
 namespace imgtest {
 

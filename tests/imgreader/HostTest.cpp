@@ -82,7 +82,7 @@ std::vector<Picture> EveryKind(const QImage& picture)
 TEST(ImgreaderHostTest, PluginsInNameOrder)
 {
     std::vector<std::string> paths;
-    for (CSpiPluginList* plugin = g_pluginList.next; plugin; plugin = plugin->next)
+    for (CSpiPluginList* plugin = g_pluginList.next.get(); plugin; plugin = plugin->next.get())
         paths.push_back(plugin->path);
     ASSERT_EQ(paths.size(), 2u);
     EXPECT_EQ(paths[0], ProgramDirectory() + "dibreader.spi");

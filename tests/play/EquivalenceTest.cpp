@@ -13,7 +13,7 @@ bool ReferenceFindSnap(const CPiece& dragged, Offset& correction)
     for (CPiece* piece = g_puzzle.sentinel.next; piece; piece = piece->next) {
         int32_t dx = 0;
         int32_t dy = 0;
-        if (dragged.SnapOffset(*piece, dx, dy)) {
+        if (dragged.SnapOffset(*piece, g_puzzle.snapRadius, dx, dy)) {
             correction = {dx, dy};
             return true;
         }
@@ -85,7 +85,7 @@ TEST_F(EquivalenceTest, NeighbourSearchEqualsWholeBoardWalk)
         if (random() % 2 == 0)
             for (CPiece* dragged = g_puzzle.dragGroup; dragged; dragged = dragged->next)
                 for (CPiece* piece = g_puzzle.sentinel.next; piece; piece = piece->next)
-                    dragged->SnapOffset(*piece, move.dx, move.dy);
+                    dragged->SnapOffset(*piece, g_puzzle.snapRadius, move.dx, move.dy);
         for (CPiece* dragged = g_puzzle.dragGroup; dragged; dragged = dragged->next) {
             dragged->x += move.dx;
             dragged->y += move.dy;

@@ -40,7 +40,8 @@ public:
     std::vector<Completion> completions;
 };
 
-// Every test starts from an empty board of 640 x 480 with a fake shell and snapping distance 8.
+// Every test starts from an empty board of 640 x 480 with a fake shell and snapping distance 8,
+// whatever the tests before it left behind.
 class PlayTest : public ::testing::Test {
 protected:
     static constexpr int32_t kCell = 16;  // distance between neighbouring centres when solved
@@ -58,16 +59,18 @@ protected:
     {
         ClearBoard();
         InstallShell(nullptr);
+        g_display.ReleaseAll();
+        g_display.window = nullptr;
     }
 
+    // Empties the board without the rules of a drop, and forgets what the last drag left: the
+    // click state that the view's next frame would clear, and the snapshot.
     static void ClearBoard()
     {
-        g_puzzle.Drop();
-        g_puzzle.sentinel.DeleteFollowing();
-        g_puzzle.bottom = &g_puzzle.sentinel;
-        g_puzzle.columns = 0;
-        g_puzzle.rows = 0;
+        g_puzzle.CutLoadedPicture(0, 0);
         g_puzzle.IndexPieces();
+        g_puzzle.snapSounded = 0;
+        g_puzzle.snapshot.reset();
     }
 
     // A piece of size width x height, opaque but for a transparent margin of two pixels, appended
@@ -91,7 +94,7 @@ protected:
         piece->toNeighbour[Left] = {-kCell, 0};
         piece->toNeighbour[Up] = {0, -kCell};
         piece->rotation = rotation;
-        piece->BuildSurface();
+        piece->BuildSurface(true);
         piece->x = x;
         piece->y = y;
         return piece;

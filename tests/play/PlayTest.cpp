@@ -46,6 +46,39 @@ TEST_F(SnapTest, SnapsStrictlyInsideTheRadiusAndClicksOncePerContact)
     EXPECT_TRUE(Joined(board, Right, dragged));
 }
 
+// A puzzle of a test's own snaps by its own distance, not by that of the program's puzzle.
+TEST_F(SnapTest, ALocalPuzzleSnapsByItsOwnDistance)
+{
+    CPuzzle local;
+    CPiece* board = AppendPiece(&local.sentinel);
+    CPiece* dragged = AppendPiece(board);
+    for (CPiece* piece : {board, dragged}) {
+        piece->width = 20;
+        piece->height = 20;
+        piece->y = 100;
+    }
+    board->id = 0;
+    board->x = 100;
+    board->toNeighbour[Right] = {kCell, 0};
+    board->stackPlace = 1;
+    dragged->id = 1;
+    dragged->x = 100 + kCell + 5;
+    dragged->toNeighbour[Left] = {-kCell, 0};
+    local.columns = 2;
+    local.rows = 1;
+    local.IndexPieces();
+
+    Offset correction = {0, 0};
+    local.snapRadius = 5;
+    EXPECT_FALSE(local.FindSnap(*dragged, correction));
+    local.snapRadius = 6;
+    ASSERT_TRUE(local.FindSnap(*dragged, correction));
+    EXPECT_EQ(correction.dx, -5);
+    EXPECT_EQ(correction.dy, 0);
+    g_puzzle.snapRadius = 2;
+    EXPECT_TRUE(local.FindSnap(*dragged, correction));
+}
+
 // Grid neighbours of different rotations neither snap nor join, even exactly in place.
 TEST_F(SnapTest, DifferentRotationsNeverSnapOrJoin)
 {
@@ -229,8 +262,7 @@ TEST_F(DragTest, FrameRestoresTheBoardUnderTheGroup)
         g_puzzle.DrawBoard(nullptr);
         g_puzzle.SnapshotBoard();
         if (!withSnapshot) {
-            delete g_puzzle.snapshot;
-            g_puzzle.snapshot = nullptr;
+            g_puzzle.snapshot.reset();
         }
         const CSurface& back = *g_display.backBuffer;
         uint32_t boardPixel = back.Pixels()[50 * 640 + 50];

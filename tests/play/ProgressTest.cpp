@@ -66,6 +66,9 @@ protected:
     void SetUp() override
     {
         PlayTest::SetUp();
+        ASSERT_FALSE(folder.path.empty());
+        ASSERT_FALSE(programFolder.path.empty());
+        FixProgramDirectory(programFolder.path);
         picturePath = folder.Write("play_picture.bmp", GradientBmp(512, 384));
         g_pictureWidth = 512;
         g_pictureHeight = 384;
@@ -78,6 +81,7 @@ protected:
     }
     void TearDown() override
     {
+        ReleaseProgramDirectory();
         ReleaseClock();
         g_pictureWidth = 800;
         g_pictureHeight = 600;
@@ -90,10 +94,10 @@ protected:
         CPiece* piece = g_puzzle.PieceById(id);
         CPiece* neighbour = g_puzzle.PieceById(neighbourId);
         piece->rotation = neighbour->rotation;
-        piece->BuildSurface();
+        piece->BuildSurface(true);
         int32_t dx = 0;
         int32_t dy = 0;
-        piece->SnapOffset(*neighbour, dx, dy);
+        piece->SnapOffset(*neighbour, g_puzzle.snapRadius, dx, dy);
         piece->x += dx;
         piece->y += dy;
         g_puzzle.JoinWithBoard(*piece);
@@ -107,6 +111,9 @@ protected:
     }
 
     ScratchFolder folder;
+    // Stands in for the program's folder, where moved pictures are looked for and restored
+    // pictures written.
+    ScratchFolder programFolder;
     std::string picturePath;
 };
 
@@ -145,19 +152,31 @@ TEST_F(ProgressTest, SaveAndLoadReproduceThePuzzle)
         EXPECT_EQ(piece->depth, 0);
 }
 
-// Saving while a group is held drops it first, so every piece is written, and the file loads.
-TEST_F(ProgressTest, SavingDuringADragWritesEveryPiece)
+// Saving while a group is held writes every piece, the held ones where they are and on top, and
+// the drag goes on; the file loads as the board the drop then leaves.
+TEST_F(ProgressTest, SavingDuringADragWritesEveryPieceAndKeepsTheGroupHeld)
 {
     int32_t x = 0;
     int32_t y = 0;
-    ASSERT_TRUE(FindOpaquePixel(*g_puzzle.sentinel.next, x, y));
+    CPiece* held = g_puzzle.sentinel.next->next;
+    ASSERT_TRUE(FindOpaquePixel(*held, x, y));
     ASSERT_TRUE(g_puzzle.PickUp(x, y));
+    ASSERT_EQ(g_puzzle.dragGroup, held);
+    DragTo(7, 5);
+    const std::vector<PieceId> board = BoardOrder();
     std::vector<uint8_t> bytes = Store();
-    EXPECT_EQ(g_puzzle.dragGroup, nullptr);
-    std::vector<PieceState> saved = TakeBoardState();
-    EXPECT_EQ(saved.size(), 12u);
+    EXPECT_EQ(g_puzzle.dragGroup, held);
+    EXPECT_EQ(g_puzzle.dragging, 1u);
+    EXPECT_EQ(DragOrder(), std::vector<PieceId>{held->id});
+    EXPECT_EQ(BoardOrder(), board);
+    EXPECT_EQ(held->x, 7);
+    EXPECT_EQ(held->y, 5);
+
+    g_puzzle.Drop();
+    std::vector<PieceState> dropped = TakeBoardState();
+    EXPECT_EQ(dropped.size(), 12u);
     ASSERT_EQ(LoadProgress(bytes.data(), bytes.size(), shell.document), nullptr);
-    EXPECT_EQ(TakeBoardState(), saved);
+    EXPECT_EQ(TakeBoardState(), dropped);
 }
 
 // A document without a picture stores an empty file; a path too long for its block stores nothing
@@ -210,7 +229,6 @@ TEST_F(ProgressTest, PictureMovedBesideTheProgramIsFound)
     ASSERT_EQ(LoadProgress(bytes.data(), bytes.size(), shell.document), nullptr);
     EXPECT_EQ(shell.document.picturePath, besideProgram);
     EXPECT_EQ(shell.document.pictureName, name);
-    std::remove(besideProgram.c_str());
 }
 
 // Every kind of damaged or truncated file is refused with the message, and the board, the seed,
@@ -330,6 +348,42 @@ TEST_F(ProgressTest, StartDuringADragEndsIt)
     EXPECT_EQ(TakeBoardState().size(), 12u);
     EXPECT_TRUE(shell.completions.empty());
     EXPECT_EQ(shell.previews.back(), picturePath);
+}
+
+using SaveTest = PlayTest;
+
+// A save while the last piece is held in place beside the rest neither joins nor completes the
+// puzzle: the held piece is written in place and on top, and the drop afterwards completes it.
+TEST_F(SaveTest, SavingWithTheLastPieceHeldDoesNotComplete)
+{
+    shell.document.pictureName = "sea.bmp";
+    shell.document.picturePath = "/pictures/sea.bmp";
+    CPiece* board = AddPiece(0, 100, 100);
+    CPiece* held = AddPiece(1, 300, 300);
+    SetGrid(2, 1);
+    ASSERT_TRUE(g_puzzle.PickUp(310, 310));
+    DragTo(100 + kCell + 2, 101);
+    ASSERT_EQ(held->x, 100 + kCell);
+
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(StoreProgress(shell.document, bytes));
+    EXPECT_TRUE(shell.completions.empty());
+    EXPECT_EQ(g_puzzle.dragGroup, held);
+    EXPECT_EQ(board->joined[Right], nullptr);
+    ASSERT_EQ(bytes.size(), kProgressHeaderSize + kPicturePathSize + 2 * kPieceRecordSize);
+    const uint8_t* records = bytes.data() + kProgressHeaderSize + kPicturePathSize;
+    auto field = [&](int piece, int index) {
+        const uint8_t* at = records + piece * kPieceRecordSize + index * 2;
+        return static_cast<int16_t>(at[0] | at[1] << 8);
+    };
+    EXPECT_EQ(field(0, 0), 100);  // x
+    EXPECT_EQ(field(0, 3), 2);    // depth: below the held piece
+    EXPECT_EQ(field(1, 0), 100 + kCell);
+    EXPECT_EQ(field(1, 1), 100);
+    EXPECT_EQ(field(1, 3), 1);
+
+    g_puzzle.Drop();
+    EXPECT_EQ(shell.completions.size(), 1u);
 }
 
 // Completing a cipher puzzle writes its picture beside the cipher file, where the picture it was

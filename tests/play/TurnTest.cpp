@@ -53,7 +53,7 @@ TEST_F(TurnTest, JoinedPairTurnsIntoAVerticalPair)
     EXPECT_EQ(right->CentreY(), left->CentreY() + kCell);
     int32_t dx = 1;
     int32_t dy = 1;
-    left->SnapOffset(*right, dx, dy);
+    left->SnapOffset(*right, g_puzzle.snapRadius, dx, dy);
     EXPECT_EQ(dx, 0);
     EXPECT_EQ(dy, 0);
     EXPECT_TRUE(Joined(left, Right, right));

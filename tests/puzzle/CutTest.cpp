@@ -123,15 +123,67 @@ TEST(Cut, KnobOnAZeroSineBelongsToTheLeftOrUpperPiece)
     EXPECT_EQ(KnobDirection(1.0), +1);
 }
 
-// The cut's own sine stays within a unit in the last place of the library's over the arguments a
-// cut uses, and is exactly 0 at 0.
+// The cut's own sine gives these bits on every machine, so a saved game cuts the same everywhere:
+// at zero, tiny arguments, the quadrant boundaries, next to multiples of pi and arguments a cut
+// meets.
+TEST(Cut, CutSineGivesThePinnedBits)
+{
+    struct Case {
+        double radians;
+        uint64_t bits;
+    };
+    const Case cases[] = {
+        {0.0, 0x0000000000000000ull},
+        {1e-300, 0x01a56e1fc2f8f359ull},
+        {1e-08, 0x3e45798ee2308c3aull},
+        {0.5, 0x3fdeaee8744b05f0ull},
+        {-0.5, 0xbfdeaee8744b05f0ull},
+        {0.78539816339744828, 0x3fe6a09e667f3bccull},
+        {1.0, 0x3feaed548f090ceeull},
+        {1.5707963267948966, 0x3ff0000000000000ull},
+        {2.3561944901923448, 0x3fe6a09e667f3bcdull},
+        {3.1415926535897931, 0x3ca1a62633100000ull},
+        {3.9269908169872414, 0xbfe6a09e667f3bccull},
+        {4.7123889803846897, 0xbff0000000000000ull},
+        {6.2831853071795862, 0xbcb1a62633100000ull},
+        {-2.5, 0xbfe326af0dcfcab0ull},
+        {10.0, 0xbfe1689ef5f34f53ull},
+        {57.295779513082323, 0x3fe5bea637d6c450ull},
+        {100.0, 0xbfe03425b78c4db8ull},
+        {123.456789, 0xbfe9bdb26176380cull},
+        {314.15926535897933, 0x3ce1b19140c00000ull},
+        {399.99000000000001, 0xbfeb0f59eee777baull},
+        {-9.8765432099999995, 0x3fdbf081bc98daafull},
+        {230.80000000000001, 0xbfefd118da38046dull},
+        {1000.25, 0x3fee1702343c0531ull},
+    };
+    for (const Case& c : cases) {
+        const double sine = CutSine(c.radians);
+        uint64_t bits = 0;
+        std::memcpy(&bits, &sine, sizeof(bits));
+        EXPECT_EQ(bits, c.bits) << std::hexfloat << c.radians;
+    }
+}
+
+// The cut's own sine stays within 2 units in the last place of the true sine, taken in long
+// double, over the arguments a cut uses; next to the sine's zeros, where the reduction's last
+// bits count, it stays within 1e-22 of it.
 TEST(Cut, CutSineFollowsTheTrueSine)
 {
-    EXPECT_EQ(CutSine(0.0), 0.0);
-    for (double x = -10.0; x < 400.0; x += 0.0123456789) {
-        double expected = std::sin(x);
-        double unit = std::nextafter(std::fabs(expected), 2.0) - std::fabs(expected);
-        ASSERT_LE(std::fabs(CutSine(x) - expected), std::max(unit, 1e-300) * 1.0001) << x;
+    static_assert(std::numeric_limits<long double>::digits > std::numeric_limits<double>::digits,
+                  "the reference must be more precise than what it checks");
+    for (int32_t i = 0; i < 33'210; ++i) {
+        const double x = -10.0 + i * 0.0123456789;
+        const long double expected = std::sin(static_cast<long double>(x));
+        const double rounded = static_cast<double>(expected);
+        const double unit = std::nextafter(std::fabs(rounded), 2.0) - std::fabs(rounded);
+        ASSERT_LE(std::fabs(CutSine(x) - expected), 2.0L * std::max(unit, 1e-300)) << x;
+    }
+    constexpr long double kPi = 3.14159265358979323846264338327950288L;
+    for (int32_t k = -3; k <= 1'000; ++k) {
+        double x = static_cast<double>(k * kPi);
+        for (int step = 0; step < 3; ++step, x = std::nextafter(x, 1e9))
+            ASSERT_LE(std::fabs(CutSine(x) - std::sin(static_cast<long double>(x))), 1e-22L) << x;
     }
 }
 

@@ -40,6 +40,11 @@ TEST(Sweep, EveryGridOnTheSmallestPictures)
 // The smallest, a middle and the largest grid on every picture size, both orientations.
 TEST(Sweep, SomeGridsOnEveryPictureSize)
 {
+#ifdef KALEIDRA_SANITIZED
+    // The large pictures run the same code on more pixels: they show the sanitizers nothing that
+    // the smallest ones above do not, and at their speed would take most of the sanitized run.
+    GTEST_SKIP() << "the plain run sweeps the large pictures";
+#endif
     for (int32_t width : kWidths)
         for (int32_t k : {1, 3, 20}) {
             const int32_t height = width / 4 * 3;

@@ -1,10 +1,15 @@
 // The image plug-in contract: entry points, result codes and records shared by the host and every
-// plug-in. A stable binary interface: C linkage and exact integer widths.
+// plug-in. A stable binary interface: C linkage and exact integer widths. Plug-ins of other
+// projects build against this folder alone.
 #pragma once
 
 #include <cstdint>
 
 #include "LocalMemory.h"
+
+// The version of this interface, which a plug-in hands back as its first information text
+// (GetPluginInfo index 0): interface version "00", "IN" for a picture import filter.
+constexpr char SPI_INTERFACE_VERSION[] = "00IN";
 
 // Result codes of every entry point.
 constexpr int32_t SPI_SUCCESS = 0;
