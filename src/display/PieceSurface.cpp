@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "display/Display.h"
+#include "platform/Surface.h"
 #include "puzzle/Puzzle.h"
 
 namespace {
@@ -92,8 +92,11 @@ void CPiece::BuildSurface(bool thick)
     width = turned ? sourceHeight : sourceWidth;
     height = turned ? sourceWidth : sourceHeight;
     if (!rotated) {
-        // Zeroed, so that a rotation outside 0..3, which leaves it as it was, shows nothing stale.
-        rotated.reset(new (std::nothrow) uint8_t[static_cast<size_t>(width) * height * 3]());
+        // Every rotation of 0..3 writes it whole; for any other, which leaves it as it was, it is
+        // zeroed, so that nothing stale shows.
+        const size_t size = static_cast<size_t>(width) * height * 3;
+        const bool written = rotation >= 0 && rotation <= 3;
+        rotated.reset(written ? new (std::nothrow) uint8_t[size] : new (std::nothrow) uint8_t[size]());
         if (!rotated)
             return;
     }
@@ -101,10 +104,9 @@ void CPiece::BuildSurface(bool thick)
     Bevel(rotated.get(), width, height, thick);
 
     // A piece whose surface cannot be made stays without one and is skipped by every blit.
-    surface = g_display.CreateOffscreenSurface(width, height);
+    surface = CSurface::CreateFrom(rotated.get(), width, height);
     if (!surface)
         return;
-    surface->Upload(rotated.get(), width, height);
     surface->SetColourKey(0);
 }
 

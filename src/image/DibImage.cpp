@@ -67,6 +67,13 @@ std::unique_ptr<uint8_t[]> AllocateBytes(uint64_t size)
     return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[static_cast<size_t>(size)]());
 }
 
+// A buffer left as it is, for one that is written whole right away: clearing it first would only
+// write every byte twice. Null when the memory is not there.
+std::unique_ptr<uint8_t[]> AllocateUncleared(uint64_t size)
+{
+    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[static_cast<size_t>(size)]);
+}
+
 std::string LowerCase(const char* text)
 {
     std::string lower = text;
@@ -173,7 +180,7 @@ CDibSection* CDibImage::TakeOver(HLOCAL infoHandle, HLOCAL bitsHandle)
             uint64_t stride = SourceStride(width, bitCount);
             uint64_t size = stride * static_cast<uint64_t>(height);
             if (size <= kMaxPictureBytes && size <= LocalSize(bitsHandle))
-                bits = AllocateBytes(size);
+                bits = AllocateUncleared(size);
             if (bits) {
                 for (int32_t i = 0; i < height; ++i)
                     std::memcpy(bits.get() + (height - 1 - i) * stride, rows + i * stride, stride);
@@ -258,7 +265,7 @@ CDibSection* CDibImage::CreateSection()
     int32_t height = ReadInt32(info + kHeightField);
     uint64_t stride = Stride24(width);
     auto created = std::make_unique<CDibSection>();
-    created->pixels = AllocateBytes(stride * static_cast<uint64_t>(height));
+    created->pixels = AllocateUncleared(stride * static_cast<uint64_t>(height));
     if (!created->pixels) {
         Discard();
         return nullptr;

@@ -2,8 +2,12 @@
 #include "platform/Surface.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
+
+// Uploads read a pixel's three bytes as the low bytes of a four-byte word.
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 bool g_failLocks = false;
@@ -31,12 +35,15 @@ void CopyKeyedRow(uint32_t* to, const uint32_t* from, int32_t count, uint32_t ke
 }
 }  // namespace
 
-CSurface::CSurface(int32_t width, int32_t height) : width(0), height(0)
+CSurface::CSurface(int32_t width, int32_t height) : CSurface(width, height, true) {}
+
+CSurface::CSurface(int32_t width, int32_t height, bool cleared) : width(0), height(0)
 {
     if (width <= 0 || height <= 0)
         return;
     // Cleared, so that a surface nobody has drawn into yet shows black rather than stale memory.
-    pixels.reset(new (std::nothrow) uint32_t[static_cast<size_t>(width) * static_cast<size_t>(height)]());
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    pixels.reset(cleared ? new (std::nothrow) uint32_t[count]() : new (std::nothrow) uint32_t[count]);
     // A surface without memory is empty, so nothing can address pixels it does not have.
     if (pixels) {
         this->width = width;
@@ -49,6 +56,17 @@ std::unique_ptr<CSurface> CSurface::Create(int32_t width, int32_t height)
     std::unique_ptr<CSurface> surface(new (std::nothrow) CSurface(width, height));
     if (surface && !surface->pixels)
         surface.reset();
+    return surface;
+}
+
+std::unique_ptr<CSurface> CSurface::CreateFrom(const uint8_t* rows, int32_t width, int32_t height)
+{
+    if (!rows)
+        return nullptr;
+    std::unique_ptr<CSurface> surface(new (std::nothrow) CSurface(width, height, false));
+    if (!surface || !surface->pixels)
+        return nullptr;
+    surface->Upload(rows, width, height);
     return surface;
 }
 
@@ -141,10 +159,16 @@ bool CSurface::Upload(const uint8_t* rows, int32_t rowWidth, int32_t rowCount)
     for (int32_t y = 0; y < copyHeight; ++y) {
         const uint8_t* from = rows + static_cast<size_t>(y) * rowWidth * 3;
         uint32_t* to = pixels.get() + static_cast<size_t>(y) * width;
-        // Each channel keeps all eight bits, so a pixel is zero here only when it was 0,0,0.
-        for (int32_t x = 0; x < copyWidth; ++x, from += 3)
-            to[x] = static_cast<uint32_t>(from[0]) | static_cast<uint32_t>(from[1]) << 8 |
-                    static_cast<uint32_t>(from[2]) << 16;
+        // Each channel keeps all eight bits, so a pixel is zero here only when it was 0,0,0. Each
+        // pixel but the row's last is read as four bytes, its neighbour's first byte masked off.
+        int32_t x = 0;
+        for (; x + 1 < copyWidth; ++x, from += 3) {
+            uint32_t value;
+            std::memcpy(&value, from, sizeof(value));
+            to[x] = value & 0xFFFFFF;
+        }
+        to[x] = static_cast<uint32_t>(from[0]) | static_cast<uint32_t>(from[1]) << 8 |
+                static_cast<uint32_t>(from[2]) << 16;
     }
     return true;
 }

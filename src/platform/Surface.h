@@ -38,6 +38,9 @@ public:
 
     // Null when the size is not positive or the memory cannot be had.
     static std::unique_ptr<CSurface> Create(int32_t width, int32_t height);
+    // A surface of the rows' size holding them converted, as Upload converts them; it is not
+    // cleared first, since every pixel is written. Null as for Create, or without rows.
+    static std::unique_ptr<CSurface> CreateFrom(const uint8_t* rows, int32_t width, int32_t height);
 
     int32_t Width() const { return width; }
     int32_t Height() const { return height; }
@@ -61,6 +64,8 @@ public:
     bool Upload(const uint8_t* rows, int32_t rowWidth, int32_t rowCount);
 
 private:
+    CSurface(int32_t width, int32_t height, bool cleared);
+
     int32_t width;
     int32_t height;
     std::unique_ptr<uint32_t[]> pixels;
