@@ -19,9 +19,14 @@ void CPuzzle::SnapshotBoard()
 {
     if (!ready)
         return;
-    snapshot.reset();
-    // Without memory for it the board goes on without a snapshot.
-    snapshot = g_display.CreateOffscreenSurface(g_display.width, g_display.height);
+    // A snapshot of the board's size is copied over whole from the back buffer; any other (or one
+    // without a back buffer to copy) is replaced, the old one freed first. Without memory for it
+    // the board goes on without a snapshot.
+    if (!snapshot || !g_display.backBuffer || snapshot->Width() != g_display.width ||
+        snapshot->Height() != g_display.height) {
+        snapshot.reset();
+        snapshot = g_display.CreateOffscreenSurface(g_display.width, g_display.height);
+    }
     if (!snapshot || !g_display.backBuffer)
         return;
     SurfaceRect whole = {0, 0, g_display.width, g_display.height};

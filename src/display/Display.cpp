@@ -4,14 +4,6 @@
 #include "platform/Memory.h"
 #include "platform/Window.h"
 
-namespace {
-
-// The live buffers of the largest puzzle (80 x 60 pieces of a 1600 x 1200 picture on a full-HD
-// board) while the next picture loads: about 90 MiB.
-constexpr size_t kWorkingMemory = size_t{96} * 1024 * 1024;
-
-}  // namespace
-
 CDisplay g_display;
 
 CDisplay::~CDisplay()
@@ -26,8 +18,8 @@ bool CDisplay::InitWindowed(CWindowTarget* window)
     if (!window)
         return false;
     UpdateWindowRect();
-    // Room for the largest puzzle's pictures, pieces and boards, taken before the first of them.
-    ReserveWorkingMemory(kWorkingMemory);
+    // Room for the puzzles' pictures, pieces and boards, taken before the first of them.
+    ReserveWorkingMemory();
     // Without a back buffer the device stays inactive, so no caller draws into a missing board.
     backBuffer = CreateOffscreenSurface(width, height);
     if (!backBuffer)

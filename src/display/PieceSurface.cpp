@@ -26,15 +26,17 @@ void Rotate(const uint8_t* source, int32_t sourceWidth, int32_t sourceHeight, in
     }
     if (rotation != 1 && rotation != 3)
         return;
-    // The turned piece is sourceHeight wide; a source row becomes one of its columns.
-    size_t targetWidth = static_cast<size_t>(sourceHeight);
+    // The turned piece is sourceHeight wide; a source row becomes one of its columns, walked down
+    // (a quarter turn clockwise) or up from the bottom row.
+    const ptrdiff_t targetRow = static_cast<ptrdiff_t>(sourceHeight) * 3;
+    const ptrdiff_t step = rotation == 1 ? targetRow : -targetRow;
     for (int32_t sy = 0; sy < sourceHeight; ++sy) {
         const uint8_t* from = source + static_cast<size_t>(sy) * sourceWidth * 3;
-        for (int32_t sx = 0; sx < sourceWidth; ++sx, from += 3) {
-            size_t x = rotation == 1 ? static_cast<size_t>(sourceHeight - 1 - sy) : static_cast<size_t>(sy);
-            size_t y = rotation == 1 ? static_cast<size_t>(sx) : static_cast<size_t>(sourceWidth - 1 - sx);
-            std::memcpy(target + (y * targetWidth + x) * 3, from, 3);
-        }
+        const size_t x = rotation == 1 ? static_cast<size_t>(sourceHeight - 1 - sy) : static_cast<size_t>(sy);
+        const size_t firstRow = rotation == 1 ? 0 : static_cast<size_t>(sourceWidth - 1);
+        ptrdiff_t at = static_cast<ptrdiff_t>((firstRow * static_cast<size_t>(sourceHeight) + x) * 3);
+        for (int32_t sx = 0; sx < sourceWidth; ++sx, from += 3, at += step)
+            std::memcpy(target + at, from, 3);
     }
 }
 

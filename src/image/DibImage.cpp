@@ -9,6 +9,7 @@
 
 #include "image/PluginList.h"
 #include "platform/Files.h"
+#include "platform/Memory.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ void CDibImage::Discard()
 
 CDibSection* CDibImage::Load(const char* path)
 {
+    ReserveWorkingMemory();
     Discard();
     if (!path)
         return nullptr;

@@ -16,26 +16,22 @@ constexpr size_t kLargestHeapBlock = size_t{32} * 1024 * 1024;
 // The heap is grown in blocks of this size, each below the ceiling.
 constexpr size_t kGrowthStep = size_t{16} * 1024 * 1024;
 constexpr uintptr_t kHugePage = uintptr_t{2} * 1024 * 1024;
+// The live buffers of the largest puzzle (80 x 60 pieces of a 1600 x 1200 picture on a full-HD
+// board) while the next picture loads: about 90 MiB.
+constexpr size_t kWorkingMemory = size_t{96} * 1024 * 1024;
 
-bool g_reserved = false;
-
-}  // namespace
-
-void ReserveWorkingMemory(size_t bytes)
+void Reserve()
 {
-    if (g_reserved)
-        return;
-    g_reserved = true;
-    // Larger blocks (pictures beyond 8 megapixels) are still mapped and given back on their own.
+    // Larger blocks (pictures of more than 32 MiB) are still mapped and given back on their own.
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargestHeapBlock));
     // Freed memory at the heap's end is never handed back: the next puzzle reuses it.
     mallopt(M_TRIM_THRESHOLD, -1);
 
     // Take the heap's growth in blocks, which all come from the heap now, and give them back to
-    // the allocator: the heap then ends at least bytes beyond the first of them, none of it touched.
+    // the allocator: the heap then ends the working memory's size beyond the first of them, none of it touched.
     std::vector<void*> blocks;
-    blocks.reserve(bytes / kGrowthStep + 1);
-    for (size_t taken = 0; taken < bytes; taken += kGrowthStep) {
+    blocks.reserve(kWorkingMemory / kGrowthStep + 1);
+    for (size_t taken = 0; taken < kWorkingMemory; taken += kGrowthStep) {
         void* block = std::malloc(kGrowthStep);
         if (!block)
             break;
@@ -51,4 +47,12 @@ void ReserveWorkingMemory(size_t bytes)
     }
     for (void* block : blocks)
         std::free(block);
+}
+
+}  // namespace
+
+void ReserveWorkingMemory()
+{
+    // Once, whichever thread comes first: the image browser loads pictures on a worker of its own.
+    [[maybe_unused]] static const bool reserved = (Reserve(), true);
 }

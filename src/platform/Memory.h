@@ -2,10 +2,9 @@
 // backed by huge pages where the kernel offers them.
 #pragma once
 
-#include <cstddef>
-
 // Makes blocks of up to 32 MiB come from the heap and keeps what is freed there, instead of taking
 // fresh memory from the kernel (and having it cleared page by page) for every picture and puzzle;
-// grows the heap by bytes at once and asks for huge pages on that part, so that filling it costs
-// one fault per 2 MiB rather than one per 4 KiB. Only the first call does anything.
-void ReserveWorkingMemory(size_t bytes);
+// grows the heap at once by room for the largest puzzle and asks for huge pages on that part, so
+// that filling it costs one fault per 2 MiB rather than one per 4 KiB. Only the first call does
+// anything; the display's start and every picture load call it.
+void ReserveWorkingMemory();

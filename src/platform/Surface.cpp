@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-// Uploads read a pixel's three bytes as the low bytes of a four-byte word.
+// Uploads read pixels' bytes as four-byte words, lowest byte first.
 static_assert(std::endian::native == std::endian::little);
 
 namespace {
@@ -159,16 +159,20 @@ bool CSurface::Upload(const uint8_t* rows, int32_t rowWidth, int32_t rowCount)
     for (int32_t y = 0; y < copyHeight; ++y) {
         const uint8_t* from = rows + static_cast<size_t>(y) * rowWidth * 3;
         uint32_t* to = pixels.get() + static_cast<size_t>(y) * width;
-        // Each channel keeps all eight bits, so a pixel is zero here only when it was 0,0,0. Each
-        // pixel but the row's last is read as four bytes, its neighbour's first byte masked off.
+        // Each channel keeps all eight bits, so a pixel is zero here only when it was 0,0,0. Four
+        // pixels are three four-byte words, split by shifts instead of read byte by byte.
         int32_t x = 0;
-        for (; x + 1 < copyWidth; ++x, from += 3) {
-            uint32_t value;
-            std::memcpy(&value, from, sizeof(value));
-            to[x] = value & 0xFFFFFF;
+        for (; x + 4 <= copyWidth; x += 4, from += 12) {
+            uint32_t words[3];
+            std::memcpy(words, from, sizeof(words));
+            to[x] = words[0] & 0xFFFFFF;
+            to[x + 1] = words[0] >> 24 | (words[1] & 0xFFFF) << 8;
+            to[x + 2] = words[1] >> 16 | (words[2] & 0xFF) << 16;
+            to[x + 3] = words[2] >> 8;
         }
-        to[x] = static_cast<uint32_t>(from[0]) | static_cast<uint32_t>(from[1]) << 8 |
-                static_cast<uint32_t>(from[2]) << 16;
+        for (; x < copyWidth; ++x, from += 3)
+            to[x] = static_cast<uint32_t>(from[0]) | static_cast<uint32_t>(from[1]) << 8 |
+                    static_cast<uint32_t>(from[2]) << 16;
     }
     return true;
 }

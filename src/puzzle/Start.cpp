@@ -7,10 +7,11 @@
 bool CPuzzle::Start(const char* path, int32_t columns, int32_t rows)
 {
     Shell().ShowPreviewPicture(path);
-    if (!LoadPicture(path)) {
-        CutLoadedPicture(0, 0);
+    // The old puzzle goes whether the picture loads or not; going first, its memory takes the
+    // new picture instead of adding to it.
+    CutLoadedPicture(0, 0);
+    if (!LoadPicture(path))
         return false;
-    }
     CutLoadedPicture(columns, rows);
     BuildPieces();
     KeepInsideBoard();
