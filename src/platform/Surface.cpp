@@ -33,6 +33,24 @@ void CopyKeyedRow(uint32_t* to, const uint32_t* from, int32_t count, uint32_t ke
     for (; x < count; ++x)
         to[x] = from[x] != key ? from[x] : to[x];
 }
+// Converts count 24-bit pixels. Each channel keeps all eight bits, so a pixel is zero here only
+// when it was 0,0,0. Four pixels are three four-byte words, split by shifts instead of read byte
+// by byte.
+void ConvertRow(const uint8_t* from, size_t count, uint32_t* to)
+{
+    size_t x = 0;
+    for (; x + 4 <= count; x += 4, from += 12) {
+        uint32_t words[3];
+        std::memcpy(words, from, sizeof(words));
+        to[x] = words[0] & 0xFFFFFF;
+        to[x + 1] = words[0] >> 24 | (words[1] & 0xFFFF) << 8;
+        to[x + 2] = words[1] >> 16 | (words[2] & 0xFF) << 16;
+        to[x + 3] = words[2] >> 8;
+    }
+    for (; x < count; ++x, from += 3)
+        to[x] = static_cast<uint32_t>(from[0]) | static_cast<uint32_t>(from[1]) << 8 |
+                static_cast<uint32_t>(from[2]) << 16;
+}
 }  // namespace
 
 CSurface::CSurface(int32_t width, int32_t height) : CSurface(width, height, true) {}
@@ -156,24 +174,14 @@ bool CSurface::Upload(const uint8_t* rows, int32_t rowWidth, int32_t rowCount)
         return false;
     int32_t copyWidth = std::min(rowWidth, width);
     int32_t copyHeight = std::min(rowCount, height);
-    for (int32_t y = 0; y < copyHeight; ++y) {
-        const uint8_t* from = rows + static_cast<size_t>(y) * rowWidth * 3;
-        uint32_t* to = pixels.get() + static_cast<size_t>(y) * width;
-        // Each channel keeps all eight bits, so a pixel is zero here only when it was 0,0,0. Four
-        // pixels are three four-byte words, split by shifts instead of read byte by byte.
-        int32_t x = 0;
-        for (; x + 4 <= copyWidth; x += 4, from += 12) {
-            uint32_t words[3];
-            std::memcpy(words, from, sizeof(words));
-            to[x] = words[0] & 0xFFFFFF;
-            to[x + 1] = words[0] >> 24 | (words[1] & 0xFFFF) << 8;
-            to[x + 2] = words[1] >> 16 | (words[2] & 0xFF) << 16;
-            to[x + 3] = words[2] >> 8;
-        }
-        for (; x < copyWidth; ++x, from += 3)
-            to[x] = static_cast<uint32_t>(from[0]) | static_cast<uint32_t>(from[1]) << 8 |
-                    static_cast<uint32_t>(from[2]) << 16;
+    // Rows as wide as the surface follow each other without gaps on both sides: one long row.
+    if (rowWidth == width) {
+        ConvertRow(rows, static_cast<size_t>(width) * static_cast<size_t>(copyHeight), pixels.get());
+        return true;
     }
+    for (int32_t y = 0; y < copyHeight; ++y)
+        ConvertRow(rows + static_cast<size_t>(y) * rowWidth * 3, static_cast<size_t>(copyWidth),
+                   pixels.get() + static_cast<size_t>(y) * width);
     return true;
 }
 
