@@ -9,6 +9,7 @@ packages=(
   fonts-ipafont-gothic
   xvfb xdotool x11-utils imagemagick
   libgtest-dev libgmock-dev libbenchmark-dev
+  desktop-file-utils libxml2-utils shared-mime-info dpkg-dev
 )
 
 missing=()

@@ -14,9 +14,45 @@
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
 #include "framework/Resources.h"
+#include "image/DibImage.h"
 #include "image/LogoDlg.h"
+#include "platform/Files.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/Settings.h"
+
+namespace {
+
+// The first start's puzzle: a picture size and a grid that a newcomer finishes in minutes, with
+// pieces large enough to take in at a glance.
+constexpr int32_t kFirstPictureWidth = 800;
+constexpr int32_t kFirstPictureHeight = 600;
+constexpr int32_t kFirstColumns = 8;
+constexpr int32_t kFirstRows = 6;
+
+// "pictures" beside the program in a build; the data folder of an installation, found from the
+// program's own folder, so an installation works under any prefix.
+QString FindOwnPictures()
+{
+    const QString program = QString::fromStdString(ProgramDirectory());
+    for (const QString& folder : {program + QStringLiteral("pictures/"), program + QStringLiteral(KALEIDRA_INSTALLED_PICTURES "/")})
+        if (QFileInfo(folder).isDir())
+            return QDir::cleanPath(folder) + QLatin1Char('/');
+    return {};
+}
+
+// The first file of the folder, by name, that a plug-in or the cipher format reads; empty when
+// there is none.
+QString FirstPicture(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        if (IsPictureFile((folder + name).toUtf8().constData()))
+            return folder + name;
+    return {};
+}
+
+}  // namespace
 
 CKaleidraApp::CKaleidraApp(const QStringList& arguments)
     : documentTemplate(ResourceString(128)), kaleidraDocument(documentTemplate)
@@ -27,14 +63,20 @@ CKaleidraApp::CKaleidraApp(const QStringList& arguments)
         screenBits = screen->depth();
     }
     // Relative to where the program was started, before the stored working directory applies.
-    if (!arguments.isEmpty() && !arguments.first().isEmpty())
-        commandLineFile = QFileInfo(arguments.first()).absoluteFilePath();
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--empty"))
+            emptyBoard = true;
+        else if (commandLineFile.isEmpty() && !argument.isEmpty())
+            commandLineFile = QFileInfo(argument).absoluteFilePath();
+    }
+    ownPictures = FindOwnPictures();
     QFileInfo logo(QStringLiteral("logo.dat"));
     if (logo.isFile()) {
         showLogo = 1;
         logoPath = logo.absoluteFilePath();
     }
     document = &kaleidraDocument;
+    kaleidraDocument.application = this;
 }
 
 CKaleidraApp::~CKaleidraApp()
@@ -52,7 +94,7 @@ bool CKaleidraApp::InitInstance()
             logo.DoModal();
     }
     LoadStdProfileSettings(kRecentFileCount);
-    LoadSettings(g_settings);
+    LoadSettings(g_settings, ownPictures);
     if (screenWidth < 800 || screenHeight < 600) {
         MessageBoxOk(nullptr, ResourceString(QStringLiteral("ScreenTooSmall")));
         return false;
@@ -99,9 +141,32 @@ bool CKaleidraApp::InitInstance()
     g_puzzle.SnapshotBoard();
     frame->view->update();
 
+    // The game: the file asked for, else the one the player left, else a ready puzzle, so that
+    // a newcomer plays at once.
     if (!commandLineFile.isEmpty())
         OpenDocumentFile(commandLineFile);
+    else if (!emptyBoard && !ContinueRecentGame())
+        StartFirstPuzzle();
     return true;
+}
+
+bool CKaleidraApp::ContinueRecentGame()
+{
+    // A game moved or deleted since is passed over without a message.
+    return !RecentFiles().isEmpty() && FileExists(RecentFiles().first().toStdString()) &&
+           OpenDocumentFile(RecentFiles().first());
+}
+
+void CKaleidraApp::StartFirstPuzzle()
+{
+    QString picture = FirstPicture(ownPictures);
+    if (picture.isEmpty())
+        return;
+    g_pictureWidth = kFirstPictureWidth;
+    g_pictureHeight = kFirstPictureHeight;
+    // A picture that does not decode (a plug-in missing) leaves the empty board, as before.
+    kaleidraDocument.StartPuzzle(picture, QFileInfo(picture).fileName(), kFirstColumns, kFirstRows);
+    OnDocumentChanged();
 }
 
 int CKaleidraApp::ExitInstance()

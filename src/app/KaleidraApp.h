@@ -1,6 +1,7 @@
 // CKaleidraApp: the application. Measures the screen, starts the program in its fixed order
-// (settings, screen checks, document, window, display, board, command line) and stores the
-// settings at the end.
+// (settings, screen checks, document, window, display, board, then the game: the file named on the
+// command line, else the game the player left, else a puzzle on the game's first own picture) and
+// stores the settings at the end.
 #pragma once
 
 #include <QString>
@@ -15,9 +16,9 @@ class CKaleidraView;
 
 class CKaleidraApp : public CWinApp {
 public:
-    // Takes the screen's size and depth from the primary screen and the file named on the
-    // command line (arguments without the program), made absolute against the folder the program
-    // was started in.
+    // Takes the screen's size and depth from the primary screen and, from the command line
+    // (arguments without the program), the option "--empty" and the file named, made absolute
+    // against the folder the program was started in.
     explicit CKaleidraApp(const QStringList& arguments);
     ~CKaleidraApp() override;
 
@@ -29,6 +30,11 @@ public:
     int32_t screenBits = 0;
     CKaleidraView* viewWindow = nullptr;
     QString commandLineFile;
+    // "--empty": start with the empty board instead of continuing the last game.
+    bool emptyBoard = false;
+    // The game's own pictures, ending in '/': where a first start finds its puzzle's picture and
+    // the picture dialogs first open. Empty when the program has none.
+    QString ownPictures;
     // "logo.dat" in the folder the program was started in, shown before anything else.
     int32_t showLogo = 0;
     QString logoPath;
@@ -41,5 +47,11 @@ protected:
     void OnDocumentChanged() override;
 
 private:
+    // The most recent file of the recent-file list, opened when it is still there; false when
+    // there is none or it was refused.
+    bool ContinueRecentGame();
+    // A puzzle for a newcomer: the first own picture by name, 800 x 600, 48 pieces.
+    void StartFirstPuzzle();
+
     std::unique_ptr<CAppShell> shell;
 };

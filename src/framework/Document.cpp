@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 
+#include "framework/Application.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/Resources.h"
@@ -57,6 +58,9 @@ bool CDocument::OnSaveDocument(const QString& path, QWidget* owner)
     }
     SetPathName(path);
     modified = false;
+    // A saved game is one the player may want back: the next start continues it from this list.
+    if (application)
+        application->AddToRecentFileList(pathName);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+class CWinApp;
 class QWidget;
 
 // What the document string of a template says: "title\nname\nnew name\nfilter\n.ext\n...".
@@ -53,6 +54,8 @@ public:
     void SetPathName(const QString& path);
 
     const CDocTemplate& documentTemplate;
+    // Told of every file the document is saved to, which joins its recent-file list.
+    CWinApp* application = nullptr;
 
 protected:
     // The document's file content; false when it cannot be written.

@@ -45,6 +45,14 @@ QString RunDialog(QFileDialog& dialog)
     return chosen;
 }
 
+// Saving starts in the working directory, unless the player cannot write there (the game's own
+// pictures, say): then in the home folder, rather than a folder that would only refuse the file.
+QString SaveFolder()
+{
+    QString current = QDir::currentPath();
+    return QFileInfo(current).isWritable() ? current : QDir::homePath();
+}
+
 }  // namespace
 
 QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& filter)
@@ -59,7 +67,7 @@ QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& 
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
                         const QString& suggestedName, const QString& defaultExtension)
 {
-    QFileDialog dialog(parent, caption, QDir::currentPath());
+    QFileDialog dialog(parent, caption, SaveFolder());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(TranslateFilter(filter));

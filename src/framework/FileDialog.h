@@ -11,8 +11,9 @@ class QWidget;
 // "*.*" matches every file name.
 QStringList TranslateFilter(const QString& filter);
 
-// Open and save dialogs starting in the working directory. An empty result when cancelled; on OK
-// the chosen file's folder becomes the working directory.
+// Open and save dialogs starting in the working directory (a save dialog in the home folder when
+// the working directory cannot be written). An empty result when cancelled; on OK the chosen
+// file's folder becomes the working directory.
 QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& filter);
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
                         const QString& suggestedName, const QString& defaultExtension);

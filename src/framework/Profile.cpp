@@ -31,7 +31,7 @@ constexpr const char* kDirectoryKey = "Dir";
 
 }  // namespace
 
-void LoadSettings(Settings& settings)
+void LoadSettings(Settings& settings, const QString& firstDirectory)
 {
     QSettings profile(QStringLiteral("Morvanta"), QStringLiteral("Kaleidra"));
     const Settings defaults;
@@ -40,8 +40,10 @@ void LoadSettings(Settings& settings)
         int value = profile.value(QLatin1String(key.name), defaults.*key.member).toInt(&ok);
         settings.*key.member = ok ? value : defaults.*key.member;
     }
-    QString start = QDir::currentPath();
-    QString stored = profile.value(QLatin1String(kDirectoryKey), start).toString();
+    QString fallback = QDir::currentPath();
+    if (!firstDirectory.isEmpty())
+        fallback = firstDirectory;
+    QString stored = profile.value(QLatin1String(kDirectoryKey), fallback).toString();
     QDir::setCurrent(stored);  // a folder that no longer exists leaves the start directory
     settings.directory = QDir::currentPath().toStdString();
 }

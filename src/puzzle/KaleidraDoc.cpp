@@ -28,27 +28,32 @@ bool CKaleidraDoc::OnNewDocument()
     CNewPuzzleDlg dialog;
     if (dialog.DoModal() != IDOK)
         return false;  // the puzzle, its file, its time and its modified state stay as they were
+    if (!StartPuzzle(dialog.path, dialog.fileName, dialog.columns, dialog.rows))
+        MessageBoxOk(nullptr, ResourceString(QStringLiteral("PictureLoadFailed")));
+    return true;
+}
 
+bool CKaleidraDoc::StartPuzzle(const QString& path, const QString& fileName, int32_t columns, int32_t rows)
+{
     CDocument::OnNewDocument();
     fields.completed = 0;
-    fields.picturePath = dialog.path.toStdString();
-    fields.pictureName = dialog.fileName.toStdString();
-    SetTitle(PuzzleTitle(dialog.fileName));
+    fields.picturePath = path.toStdString();
+    fields.pictureName = fileName.toStdString();
+    SetTitle(PuzzleTitle(fileName));
     SeedStreamsFromClock();
     g_puzzle.seed = NextRandom(0);
-    bool started = g_puzzle.Start(fields.picturePath.c_str(), dialog.columns, dialog.rows);
+    bool started = g_puzzle.Start(fields.picturePath.c_str(), columns, rows);
     g_puzzle.ShuffleDepth();
     fields.startTime = static_cast<int32_t>(CurrentTime());
     g_puzzle.DrawBoard(nullptr);
     g_puzzle.SnapshotBoard();
     if (!started) {
-        // The picture changed or vanished after the dialog read it: the board stays empty.
+        // The picture changed or vanished after it was chosen: the board stays empty.
         fields.pictureName.clear();
         fields.picturePath.clear();
         SetTitle(documentTemplate.newName);
-        MessageBoxOk(nullptr, ResourceString(QStringLiteral("PictureLoadFailed")));
     }
-    return true;
+    return started;
 }
 
 bool CKaleidraDoc::Store(std::vector<uint8_t>& bytes)

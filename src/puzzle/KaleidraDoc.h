@@ -13,6 +13,10 @@ public:
     // new-puzzle dialog and build its puzzle. False when the player cancelled: then nothing of the
     // puzzle or the document changes.
     bool OnNewDocument() override;
+    // Makes the new document a puzzle of the picture at path (fileName its name) with the grid, at
+    // the picture size g_pictureWidth x g_pictureHeight, seeded from the clock. False when the
+    // picture cannot be loaded: the board is then empty and the document untitled.
+    bool StartPuzzle(const QString& path, const QString& fileName, int32_t columns, int32_t rows);
 
     DocumentFields fields;
     // The first new document of this run has been made (or a file was opened instead).

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QTest>
 
@@ -22,12 +23,14 @@ QString Text(const char* key)
 }
 
 // The program started on an 1024 x 768 screen with the given arguments; ended when it goes.
+// Without pictures of its own it starts with the empty board; a test may give it some.
 struct RunningApp {
     explicit RunningApp(const QStringList& arguments = {}) : app(arguments)
     {
         app.screenWidth = 1024;
         app.screenHeight = 768;
         app.screenBits = 32;
+        app.ownPictures.clear();
     }
     ~RunningApp()
     {
@@ -115,8 +118,8 @@ TEST_F(AppTest, ScreenChecksAcceptOrRefuseWithTheirMessage)
     }
 }
 
-// A first start opens the window at 0, 0, 1036 x 818 with the empty board and the bare title,
-// and the exit stores that placement.
+// A first start opens the window at 0, 0, 1036 x 818 (here with the empty board and the bare
+// title, having no pictures of its own), and the exit stores that placement.
 TEST_F(AppTest, FirstStartPlacesTheWindowAndStoresItAtExit)
 {
     {
@@ -344,4 +347,67 @@ TEST_F(AppTest, DroppedFilesOpenAsProgressFiles)
     EXPECT_EQ(answerer.shown, QStringList{QString::fromUtf8(kProgressOpenFailed)});
     EXPECT_EQ(running.app.frame->windowTitle(), QStringLiteral("pic.bmp - Kaleidra"));
     EXPECT_NE(g_puzzle.sentinel.next, nullptr);
+}
+
+// A first start plays at once: a 48-piece puzzle of the first own picture by name at 800 x 600,
+// not modified and with no file, and the own pictures are where the picture dialogs open.
+TEST_F(AppTest, FirstStartPlaysTheFirstOwnPicture)
+{
+    std::string folder = scratch.path + "pictures/";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    WritePicture("pictures/b.bmp");
+    WritePicture("pictures/a.bmp");
+    scratch.Write("pictures/0.txt", {'n', 'o'});
+    RunningApp running;
+    running.app.ownPictures = QString::fromStdString(folder);
+    ModalAnswerer answerer;
+    ASSERT_TRUE(running.Start());
+    EXPECT_TRUE(answerer.shown.isEmpty());
+    CKaleidraDoc& document = running.app.kaleidraDocument;
+    EXPECT_EQ(running.app.frame->windowTitle(), QStringLiteral("a.bmp - Kaleidra"));
+    EXPECT_EQ(document.fields.picturePath, folder + "a.bmp");
+    EXPECT_EQ(g_puzzle.columns, 8);
+    EXPECT_EQ(g_puzzle.rows, 6);
+    EXPECT_EQ(g_pictureWidth, 800);
+    EXPECT_EQ(g_pictureHeight, 600);
+    EXPECT_NE(g_puzzle.sentinel.next, nullptr);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_TRUE(document.GetPathName().isEmpty());
+    EXPECT_EQ(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(QString::fromStdString(folder)).canonicalFilePath());
+}
+
+// A saved game joins the recent files, and a later start continues it while it is there; with
+// "--empty" the board starts empty, and a game gone since gives the first own picture's puzzle.
+TEST_F(AppTest, LaterStartContinuesTheLastSavedGame)
+{
+    std::string folder = scratch.path + "pictures/";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    WritePicture("pictures/a.bmp");
+    QString game;
+    {
+        RunningApp running;
+        ASSERT_TRUE(running.Start());
+        game = SaveNewGame(running.app.kaleidraDocument, running.app.kaleidraDocument.fields, "game.djs");
+        EXPECT_EQ(running.app.RecentFiles(), QStringList{game});
+    }
+    struct Case {
+        QStringList arguments;
+        bool gameRemoved;
+        const char* title;
+    };
+    const Case cases[] = {{{}, false, "pic.bmp - Kaleidra"},
+                          {{QStringLiteral("--empty")}, false, " - Kaleidra"},
+                          {{}, true, "a.bmp - Kaleidra"}};
+    for (const Case& c : cases) {
+        g_puzzle.CutLoadedPicture(0, 0);
+        if (c.gameRemoved)
+            QFile::remove(game);
+        RunningApp running(c.arguments);
+        running.app.ownPictures = QString::fromStdString(folder);
+        ModalAnswerer answerer;
+        ASSERT_TRUE(running.Start());
+        EXPECT_TRUE(answerer.shown.isEmpty()) << c.title;
+        EXPECT_EQ(running.app.frame->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(running.app.kaleidraDocument.GetPathName(), c.title[0] == 'p' ? game : QString()) << c.title;
+    }
 }

@@ -103,3 +103,18 @@ TEST_F(SettingsTest, BadValuesFallBack)
     EXPECT_EQ(QString::fromStdString(settings.directory), startDirectory);
     EXPECT_EQ(settings.gridSize, 8);
 }
+
+// Before any "Dir" is stored, the first directory given becomes the working directory; once one
+// is stored, it wins.
+TEST_F(SettingsTest, FirstDirectoryStandsInUntilDirIsStored)
+{
+    QTemporaryDir first;
+    QTemporaryDir stored;
+    Settings settings;
+    LoadSettings(settings, first.path());
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(first.path()).canonicalPath());
+    QDir::setCurrent(startDirectory);
+    Profile().setValue(QStringLiteral("Dir"), stored.path());
+    LoadSettings(settings, first.path());
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(stored.path()).canonicalPath());
+}
