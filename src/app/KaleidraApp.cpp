@@ -152,9 +152,10 @@ bool CKaleidraApp::InitInstance()
 
 bool CKaleidraApp::ContinueRecentGame()
 {
-    // A game moved or deleted since is passed over without a message.
+    // A game moved or deleted since is passed over without a message; one that no longer opens
+    // says so once and leaves the list.
     return !RecentFiles().isEmpty() && FileExists(RecentFiles().first().toStdString()) &&
-           OpenDocumentFile(RecentFiles().first());
+           OpenRecentFile(RecentFiles().first());
 }
 
 void CKaleidraApp::StartFirstPuzzle()

@@ -78,7 +78,7 @@ void CMainFrame::BuildMenu()
                     recent->setVisible(false);
                     connect(recent, &QAction::triggered, this, [this, i] {
                         if (i < application.RecentFiles().size())
-                            application.OpenDocumentFile(application.RecentFiles()[i]);
+                            application.OpenRecentFile(application.RecentFiles()[i]);
                     });
                     recentItems.append(recent);
                 }

@@ -59,6 +59,16 @@ bool CWinApp::OpenDocumentFile(const QString& path)
     return true;
 }
 
+bool CWinApp::OpenRecentFile(const QString& path)
+{
+    if (OpenDocumentFile(path))
+        return true;
+    // A cancelled save question is no reason to forget the file.
+    if (!document || !document->IsModified())
+        recentFiles.removeAll(path);
+    return false;
+}
+
 void CWinApp::LoadStdProfileSettings(int count)
 {
     recentCount = count;

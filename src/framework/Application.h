@@ -32,6 +32,9 @@ public:
     // The recent-file list: count entries in the profile's section of their own.
     void LoadStdProfileSettings(int count);
     void AddToRecentFileList(const QString& path);
+    // Opens an entry of the recent-file list; an entry that no longer opens leaves the list, so
+    // that it is not offered (or its message shown) again.
+    bool OpenRecentFile(const QString& path);
     const QStringList& RecentFiles() const { return recentFiles; }
 
     CDocument* document = nullptr;   // the one document, owned by the subclass

@@ -410,4 +410,16 @@ TEST_F(AppTest, LaterStartContinuesTheLastSavedGame)
         EXPECT_EQ(running.app.frame->windowTitle(), QString::fromUtf8(c.title));
         EXPECT_EQ(running.app.kaleidraDocument.GetPathName(), c.title[0] == 'p' ? game : QString()) << c.title;
     }
+
+    // A game that is there but no longer opens says so once, then leaves the recent files.
+    scratch.Write("game.djs", {'b', 'a', 'd'});
+    for (int start = 0; start < 2; ++start) {
+        g_puzzle.CutLoadedPicture(0, 0);
+        RunningApp running;
+        running.app.ownPictures = QString::fromStdString(folder);
+        ModalAnswerer answerer;
+        ASSERT_TRUE(running.Start());
+        EXPECT_EQ(answerer.shown.size(), start == 0 ? 1 : 0);
+        EXPECT_EQ(running.app.frame->windowTitle(), QStringLiteral("a.bmp - Kaleidra"));
+    }
 }
