@@ -101,7 +101,7 @@ TEST_F(PlayWindowTest, PlaysACipherPictureOfTheConverterToTheEnd)
     Click(converter.Centre(134, 170, 50, 14));
     ChooseInFileDialog("^保存するファイル名$", cipherPath, "converter-target");
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(FileExists(cipherPath));
+    ASSERT_TRUE(WaitForFile(cipherPath));
     Click(converter.Centre(80, 170, 50, 14));
     ASSERT_TRUE(WaitForWindowGone("^KLDフォーマットコンバーター$"));
 

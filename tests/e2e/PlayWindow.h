@@ -444,9 +444,8 @@ protected:
         KeysToWindow({"ctrl+s"});
         ChooseInFileDialog("^Save As$", path, name + "-dialog");
         ASSERT_FALSE(HasFatalFailure());
-        auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (!FileExists(path) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(20ms);
+        ShowRestack();
+        ASSERT_TRUE(WaitForFile(path));
         LoadModel(path);
         ASSERT_FALSE(HasFailure());
         int count = 0;
@@ -522,6 +521,30 @@ protected:
         return false;
     }
 
+    // A key press, like Ctrl of a Ctrl+ command, restacks without showing it: the board shows the
+    // new stack at the next mouse message. A move over the view brings it.
+    void ShowRestack()
+    {
+        std::vector<std::string> command;
+        AddMove(command, origin + QPoint(3, 3));
+        AddMove(command, QPoint(kParkX, kParkY));
+        Xdotool(command);
+    }
+
+    // The visible windows but the main window.
+    std::vector<std::string> OtherWindows()
+    {
+        std::vector<std::string> ids;
+        std::string found;
+        if (screen->Run({"xdotool", "search", "--onlyvisible", "--name", ""}, 10s, &found) == 0) {
+            std::istringstream lines(found);
+            for (std::string id; std::getline(lines, id);)
+                if (!id.empty() && id != window)
+                    ids.push_back(id);
+        }
+        return ids;
+    }
+
     // Keys to the main window, which needs the keyboard back after a dialog without a window
     // manager.
     void KeysToWindow(const std::vector<std::string>& keys)
@@ -548,9 +571,11 @@ protected:
     {
         std::vector<std::string> command;
         AddMove(command, control);
-        command.insert(command.end(), {"click", "1", "key", "ctrl+a", "BackSpace", "type", "--delay", "4", text});
-        AddMove(command, QPoint(kParkX, kParkY));
+        command.insert(command.end(), {"click", "1", "key", "ctrl+a", "BackSpace"});
         Xdotool(command);
+        // Everything after "type" is text: it goes last, alone.
+        Xdotool({"type", "--delay", "4", text});
+        Xdotool({"mousemove", "--sync", std::to_string(kParkX), std::to_string(kParkY)});
     }
 
     // The file dialog of the open and save commands: the path typed into its name field and
@@ -755,6 +780,15 @@ protected:
         EXPECT_TRUE(WaitForWindowGone("^完成！$"));
     }
 
+
+    // Waits until a file is at path.
+    static bool WaitForFile(const std::string& path)
+    {
+        auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!FileExists(path) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+        return FileExists(path);
+    }
 
     // The progress file once its content differs from before; empty when it never changed.
     std::vector<uint8_t> WaitForFileChange(const std::vector<uint8_t>& before)
