@@ -164,6 +164,9 @@ TEST_F(PlayWindowTest, SmallerWindowKeepsEveryPieceOnTheBoard)
     latest = WaitForScreen("smaller", [&](const QImage& image) { return BoardMismatches(image, drawn) == 0; });
 }
 
+// Dropping files needs a drag source that speaks the X drop protocol, which no Debian tool offers;
+// File > Open and the command line take the same path into the program.
+
 // Files that are no progress file, through File > Open: the message, and the board as it was.
 TEST_F(PlayWindowTest, BadFilesLeaveTheBoardAsItWas)
 {
@@ -200,19 +203,32 @@ TEST_F(PlayWindowTest, BadFilesLeaveTheBoardAsItWas)
         ChooseInFileMenu("file-menu-" + file.name, "o");
         ChooseInFileDialog("^Open$", folder.path + file.name, "open-" + file.name);
         ASSERT_FALSE(HasFatalFailure());
-        // The message box has no title of its own: it is the window that shows a face.
-        std::string message;
-        latest = WaitForScreen("message-" + file.name, [&](const QImage& image) {
-            for (const std::string& id : OtherWindows())
-                if (QRect area = Geometry(id); area.width() > 50 && ShowsFace(image, area))
-                    message = id;
-            return !message.empty();
-        });
-        ASSERT_FALSE(message.empty()) << "no message";
-        Xdotool({"windowfocus", "--sync", message, "key", "Return"});
+        AnswerMessage("message-" + file.name);
+        ASSERT_FALSE(HasFatalFailure());
         latest = WaitForScreen("after-" + file.name, [&](const QImage& image) { return image.copy(boardArea) == board; });
         EXPECT_FALSE(screen->WaitForWindow("^picture\\.bmp - Kaleidra$", 5s).empty()) << "the title changed";
     }
+}
+
+// A file that is no progress file on the command line: the message over the empty board, which
+// stays bare.
+TEST_F(PlayWindowTest, BadFileOnTheCommandLineLeavesTheBoardBare)
+{
+    folder.Write("noise.djs", std::vector<uint8_t>(500, 0x5A));
+    LaunchProgram({"noise.djs"}, "^ - Kaleidra$");
+    ASSERT_FALSE(HasFatalFailure());
+    AnswerMessage("message");
+    ASSERT_FALSE(HasFatalFailure());
+    latest = WaitForScreen("bare", [&](const QImage& image) {
+        if (!FindBoardOrigin(image))
+            return false;
+        for (int y = 0; y < 818 - origin.y(); y += 4)
+            for (int x = 0; x < kBoardWidth; x += 4)
+                if (ScreenPixel(image, QPoint(x, y)) != kBoardColour)
+                    return false;
+        return true;
+    });
+    EXPECT_TRUE(screen->WaitForWindow("noise", 1s).empty()) << "the title names the refused file";
 }
 
 }  // namespace

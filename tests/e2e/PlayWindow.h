@@ -545,6 +545,21 @@ protected:
         return ids;
     }
 
+    // A message box, which has no title of its own: the other window that shows a face. Its
+    // screenshot is kept as name.png; Enter answers it.
+    void AnswerMessage(const std::string& name)
+    {
+        std::string message;
+        latest = WaitForScreen(name, [&](const QImage& image) {
+            for (const std::string& id : OtherWindows())
+                if (QRect area = Geometry(id); area.width() > 50 && ShowsFace(image, area))
+                    message = id;
+            return !message.empty();
+        });
+        ASSERT_FALSE(message.empty()) << "no message";
+        Xdotool({"windowfocus", "--sync", message, "key", "Return"});
+    }
+
     // Keys to the main window, which needs the keyboard back after a dialog without a window
     // manager.
     void KeysToWindow(const std::vector<std::string>& keys)
