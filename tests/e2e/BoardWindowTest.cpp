@@ -60,7 +60,8 @@ TEST_F(PlayWindowTest, PreviewsTurnsRestacksAndFlattens)
     command.insert(command.end(), {"mousedown", "1"});
     AddMove(command, origin + drop + grab);
     command.insert(command.end(), {"click", "--repeat", "2", "--delay", "60", "3"});
-    AddMove(command, origin + drop + turnedGrab);
+    if (turnedGrab != grab)
+        AddMove(command, origin + drop + turnedGrab);
     command.insert(command.end(), {"mouseup", "1"});
     AddMove(command, QPoint(kParkX, kParkY));
     Xdotool(command);

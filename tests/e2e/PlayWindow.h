@@ -361,8 +361,14 @@ protected:
         std::vector<std::string> command;
         AddMove(command, origin + from);
         command.insert(command.end(), {"mousedown", "1"});
-        for (int step = 1; step <= 4; ++step)
-            AddMove(command, origin + from + QPoint((to.x() - from.x()) * step / 4, (to.y() - from.y()) * step / 4));
+        QPoint last = from;
+        for (int step = 1; step <= 4; ++step) {
+            QPoint next = from + QPoint((to.x() - from.x()) * step / 4, (to.y() - from.y()) * step / 4);
+            // A synchronous move to where the pointer is waits for a motion that never comes.
+            if (next != last)
+                AddMove(command, origin + next);
+            last = next;
+        }
         command.insert(command.end(), {"mouseup", "1"});
         AddMove(command, QPoint(kParkX, kParkY));
         Xdotool(command);
