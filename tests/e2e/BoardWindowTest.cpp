@@ -145,10 +145,10 @@ TEST_F(PlayWindowTest, SmallerWindowKeepsEveryPieceOnTheBoard)
     QRect area = Geometry(window);
     ASSERT_EQ(area.size(), QSize(640, 480));
     QSize board(640, 480 - origin.y());
-    KeysToWindow({"ctrl+s"});
+    // Saved through the menu, which leaves the stack as it is.
+    ChooseInFileMenu("file-menu-save", "s", false);
     std::vector<uint8_t> saved = WaitForFileChange(progress);
     ASSERT_FALSE(saved.empty()) << "the progress file did not change";
-    ShowRestack();
     LoadModel(progressPath);
     int moved = 0;
     for (CPiece* piece = g_puzzle.sentinel.next; piece; piece = piece->next) {

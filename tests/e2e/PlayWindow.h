@@ -235,8 +235,8 @@ protected:
         EXPECT_NE(geometry.find("X=0\nY=0\nWIDTH=1036\nHEIGHT=818\n"), std::string::npos) << geometry;
         // Without a window manager nobody gives the window the keyboard.
         ASSERT_EQ(screen->Run({"xdotool", "windowfocus", "--sync", window}, 10s), 0);
-        ASSERT_EQ(
-            screen->Run({"xdotool", "mousemove", "--sync", std::to_string(kParkX), std::to_string(kParkY)}, 10s), 0);
+        // Not synchronous: the pointer may be parked there from the program before.
+        ASSERT_EQ(screen->Run({"xdotool", "mousemove", std::to_string(kParkX), std::to_string(kParkY)}, 10s), 0);
     }
 
     // Takes screenshots until one shows what is asked for; that one, or the last one after a
@@ -443,14 +443,13 @@ protected:
 
     static bool IsRed(QRgb pixel) { return qRed(pixel) > 140 && qGreen(pixel) < 110 && qBlue(pixel) < 110; }
 
-    // Saves the untitled game with Ctrl+S through the file dialog at path; the model is then the
-    // file's puzzle, and the screen shows it exactly as the core draws it.
+    // Saves the untitled game with File > Save through the file dialog at path; the model is then
+    // the file's puzzle, and the screen shows it exactly as the core draws it.
     void SaveNewGame(const std::string& path, const std::string& name)
     {
-        KeysToWindow({"ctrl+s"});
+        ChooseInFileMenu(name + "-menu", "s", false);
         ChooseInFileDialog("^Save As$", path, name + "-dialog");
         ASSERT_FALSE(HasFatalFailure());
-        ShowRestack();
         ASSERT_TRUE(WaitForFile(path));
         LoadModel(path);
         ASSERT_FALSE(HasFailure());
@@ -528,11 +527,13 @@ protected:
     }
 
     // A key press, like Ctrl of a Ctrl+ command, restacks without showing it: the board shows the
-    // new stack at the next mouse message. A move over the view brings it.
+    // new stack at the next mouse message. A move within the view brings it: the pointer's
+    // arrival alone may come as an enter event only.
     void ShowRestack()
     {
         std::vector<std::string> command;
         AddMove(command, origin + QPoint(3, 3));
+        AddMove(command, origin + QPoint(6, 6));
         AddMove(command, QPoint(kParkX, kParkY));
         Xdotool(command);
     }
