@@ -108,9 +108,11 @@ private:
         int ready[2];
         if (pipe2(ready, O_CLOEXEC) != 0)
             return false;
+        // Without -noreset the server resets whenever its last client leaves, between two programs
+        // of a test, and refuses the next one for that moment.
         bool started = server.Start({"Xvfb", ":" + number, "-displayfd", std::to_string(ready[1]), "-screen", "0",
                                      std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                     "-nolisten", "tcp"},
+                                     "-nolisten", "tcp", "-noreset"},
                                     {}, {}, logPath, ready[1]);
         close(ready[1]);
         std::string answer;
