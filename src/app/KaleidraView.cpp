@@ -1,6 +1,8 @@
 // The board's input handlers and the present into the widget.
 #include "app/KaleidraView.h"
 
+#include <algorithm>
+
 #include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
@@ -153,10 +155,15 @@ void CKaleidraView::mouseMoveEvent(QMouseEvent* event)
 
 void CKaleidraView::keyPressEvent(QKeyEvent* event)
 {
-    // Alt, keys held with Alt and F10 belong to the menu bar, as system keys do: they never turn
-    // a piece or mark the document, so opening a menu from the keyboard changes nothing.
+    // Alt, keys held with Alt and F10 belong to the menu bar, as system keys do. A modifier key on
+    // its own is only the start of a shortcut: were it a turn, Ctrl+C over the bare board would
+    // reverse the stack twice (no change at all) and every Ctrl+N or Ctrl+O would ask to save an
+    // untouched game. None of these turn a piece or mark the document.
+    static const int kModifierKeys[] = {Qt::Key_Control, Qt::Key_Shift,    Qt::Key_Meta,    Qt::Key_AltGr,
+                                        Qt::Key_Super_L, Qt::Key_Super_R,  Qt::Key_CapsLock, Qt::Key_NumLock};
     bool systemKey = event->key() == Qt::Key_Alt || event->key() == Qt::Key_F10 ||
-                     (event->modifiers() & Qt::AltModifier);
+                     (event->modifiers() & Qt::AltModifier) ||
+                     std::find(std::begin(kModifierKeys), std::end(kModifierKeys), event->key()) != std::end(kModifierKeys);
     if (systemKey) {
         QWidget::keyPressEvent(event);
         return;

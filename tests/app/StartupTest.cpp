@@ -175,9 +175,10 @@ TEST_F(AppTest, AcceleratorKeysNeverReachTheView)
         EXPECT_TRUE(document.IsModified()) << key;
     }
     EXPECT_EQ(reaching.keys.mid(6), (QList<int>{Qt::Key_A, Qt::Key_A, Qt::Key_Tab, Qt::Key_Space}));
-    // Alt, keys held with it and F10 belong to the menu bar.
+    // Alt, keys held with it and F10 belong to the menu bar; a modifier alone starts a shortcut.
     for (auto [key, modifiers] : {std::pair{Qt::Key_Alt, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::NoModifier},
-                                  std::pair{Qt::Key_Q, Qt::AltModifier}}) {
+                                  std::pair{Qt::Key_Q, Qt::AltModifier}, std::pair{Qt::Key_Control, Qt::NoModifier},
+                                  std::pair{Qt::Key_Shift, Qt::NoModifier}}) {
         document.SetModifiedFlag(false);
         SendKey(running.View(), key, modifiers);
         EXPECT_FALSE(document.IsModified()) << key;
