@@ -9,6 +9,7 @@ packages=(
   fonts-ipafont-gothic
   xvfb xdotool x11-utils imagemagick
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
