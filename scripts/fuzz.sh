@@ -51,10 +51,15 @@ cmake --build "$build" -j 2 --target make_fuzz_seeds $(printf 'fuzz_%s ' "${targ
 rm -rf "$build/seeds"
 QT_QPA_PLATFORM=offscreen "$build/bin/make_fuzz_seeds" "$build/seeds"
 
-# Qt keeps caches for the whole run that the leak checker would report after every input.
-declare -A extra=([imgreader]="-detect_leaks=0" [profile]="-detect_leaks=0" [cipher]="-detect_leaks=0")
 # Progress files grow by 8 bytes a piece: room for grids beyond the seeds' 12 x 9.
-extra[progress]="-max_len=16384"
+declare -A extra=([progress]="-max_len=16384")
+# Qt's readers warn about every damaged picture; the warnings would only slow the runs down.
+export QT_LOGGING_RULES="*=false"
+
+# The file targets write a file for every input: in memory, away from the disk of the builds.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 
 logs="$build/fuzz-logs"
 mkdir -p "$logs"
