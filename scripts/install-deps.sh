@@ -10,6 +10,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils libxml2-utils shared-mime-info dpkg-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

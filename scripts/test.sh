@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything with warnings as errors and runs every test in a
 # shuffled order; checks the layers' includes; then runs the core's tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the tests of the worker thread and the image
-# browser under ThreadSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the tests of the worker thread and the image
+# browser under ThreadSanitizer, and last a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,3 +37,7 @@ cmake -S . -B build-thread -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_COMPILE_WAR
   -DKALEIDRA_SANITIZE_THREAD=ON -DKALEIDRA_BUILD_TESTS=ON
 cmake --build build-thread -j "$jobs" --target dibreader $threaded
 ctest --test-dir build-thread --output-on-failure -j "$jobs" --timeout "$timeout" -L thread
+
+# Every fuzz target, built with clang into build-fuzz/, runs a fixed number of inputs from its seeds
+# with a fixed random seed: about a minute in all. Any finding fails the run.
+scripts/fuzz.sh --runs 3000 --jobs "$jobs"

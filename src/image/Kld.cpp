@@ -87,17 +87,24 @@ void KldScramble(uint8_t* bytes, size_t count, uint32_t& state)
     }
 }
 
+bool KldDecode(uint8_t* file, size_t size, KldHeader& header)
+{
+    if (!KldReadHeader(file, size, header))
+        return false;
+    // A private generator: loads may run on the thumbnail thread, away from the shared streams.
+    uint32_t state = KLD_SEED;
+    KldScramble(file + kKldHeaderSize, size - kKldHeaderSize, state);
+    return true;
+}
+
 CDibSection* CDibImage::LoadCipherFile(const char* path)
 {
     std::vector<uint8_t> file;
     KldHeader header;
-    if (!ReadWholeFile(path, file, kKldLargestFile) || !KldReadHeader(file.data(), file.size(), header))
+    if (!ReadWholeFile(path, file, kKldLargestFile) || !KldDecode(file.data(), file.size(), header))
         return nullptr;
-    // A private generator: loads may run on the thumbnail thread, away from the shared streams.
-    uint32_t state = KLD_SEED;
     uint8_t* payload = file.data() + kKldHeaderSize;
     size_t length = file.size() - kKldHeaderSize;
-    KldScramble(payload, length, state);
     // Only a decoded picture counts as a cipher picture: a failed load leaves the object empty.
     CDibSection* picture = LoadFromMemory(header.sourceName.c_str(), payload, static_cast<int32_t>(length));
     fromCipher = picture != nullptr;

@@ -33,6 +33,11 @@ bool KldReadHeader(const uint8_t* file, size_t size, KldHeader& header);
 // last value drawn.
 void KldScramble(uint8_t* bytes, size_t count, uint32_t& state);
 
+// Decodes a whole cipher file held in memory: reads its header and deciphers the payload (the
+// bytes after the header) in place with a keystream of its own, so it may run on any thread and
+// writes no file. False, and nothing deciphered, when the header is refused.
+bool KldDecode(uint8_t* file, size_t size, KldHeader& header);
+
 enum class KldWriteResult {
     Written,
     SourceUnreadable,

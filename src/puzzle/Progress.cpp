@@ -16,25 +16,6 @@ const char* const kProgressOpenFailed = "ドキュメントのオープンに失
 
 namespace {
 
-struct PieceRecord {
-    int16_t x;
-    int16_t y;
-    int16_t rotation;
-    int16_t depth;
-};
-
-// A progress file as read, before any of it reaches the puzzle.
-struct ProgressFile {
-    int32_t columns = 0;
-    int32_t rows = 0;
-    uint32_t seed = 0;
-    int32_t elapsed = 0;
-    int32_t pictureWidth = 0;
-    int32_t pictureHeight = 0;
-    std::string picturePath;
-    std::vector<PieceRecord> records;  // in PieceId order
-};
-
 void PutU16(std::vector<uint8_t>& out, size_t offset, uint32_t value)
 {
     out[offset] = static_cast<uint8_t>(value);
@@ -57,6 +38,22 @@ uint32_t GetU32(const uint8_t* bytes)
     return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
+
+// Puts the pieces into the stored stacking order; every depth 1..N occurs once.
+void RestackByDepth(CPuzzle& puzzle, const std::vector<CPiece*>& byDepth)
+{
+    CPiece* above = &puzzle.sentinel;
+    for (size_t depth = 1; depth < byDepth.size(); ++depth) {
+        CPiece* piece = byDepth[depth];
+        above->next = piece;
+        piece->prev = above;
+        above = piece;
+    }
+    above->next = nullptr;
+    puzzle.bottom = above;
+}
+
+}  // namespace
 
 bool ReadProgressFile(const uint8_t* bytes, size_t size, ProgressFile& file)
 {
@@ -102,22 +99,6 @@ bool ReadProgressFile(const uint8_t* bytes, size_t size, ProgressFile& file)
     }
     return true;
 }
-
-// Puts the pieces into the stored stacking order; every depth 1..N occurs once.
-void RestackByDepth(CPuzzle& puzzle, const std::vector<CPiece*>& byDepth)
-{
-    CPiece* above = &puzzle.sentinel;
-    for (size_t depth = 1; depth < byDepth.size(); ++depth) {
-        CPiece* piece = byDepth[depth];
-        above->next = piece;
-        piece->prev = above;
-        above = piece;
-    }
-    above->next = nullptr;
-    puzzle.bottom = above;
-}
-
-}  // namespace
 
 std::string ResolvePicturePath(const std::string& stored)
 {

@@ -76,6 +76,28 @@ TEST(Kld, ScramblingTwiceRestoresThePlainBytes)
     EXPECT_EQ(bytes, plain);
 }
 
+// Decoding in memory gives the header and the plain payload, with the shared streams untouched;
+// a refused header leaves every byte as it was.
+TEST(Kld, DecodingInMemoryGivesHeaderAndPlainPayload)
+{
+    std::vector<uint8_t> picture = kldtest::MakeBmp(3, 2);
+    std::vector<uint8_t> file = MakeCipherFile("sea.bmp", picture, 1, 8, 6);
+    SetStream(7, 0);
+    KldHeader header;
+    ASSERT_TRUE(KldDecode(file.data(), file.size(), header));
+    EXPECT_EQ(header.sourceName, "sea.bmp");
+    EXPECT_EQ(header.columns, 8);
+    EXPECT_EQ(header.rows, 6);
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + kKldHeaderSize, file.end()), picture);
+    EXPECT_EQ(g_randomStreams[0], 7u);
+
+    for (std::vector<uint8_t> refused : {MakeCipherFile("sea.bmp", picture, 2), std::vector<uint8_t>(100, 'K')}) {
+        std::vector<uint8_t> before = refused;
+        EXPECT_FALSE(KldDecode(refused.data(), refused.size(), header));
+        EXPECT_EQ(refused, before);
+    }
+}
+
 // The stored name is the file name after the last '/' or '\' with A-Z lowered and every other byte
 // kept, in a zero-filled block.
 TEST_F(CipherFileTest, StoredNameIsTheLoweredFileName)

@@ -152,6 +152,40 @@ TEST_F(ProgressTest, SaveAndLoadReproduceThePuzzle)
         EXPECT_EQ(piece->depth, 0);
 }
 
+// Reading a file gives its fields and every record in PieceId order, and changes nothing: not
+// the board, not the picture size, not the seed.
+TEST_F(ProgressTest, ReadingAFileGivesItsRecordsAndChangesNothing)
+{
+    PlaceBeside(1, 0);
+    g_puzzle.ReverseDepth();
+    std::vector<uint8_t> bytes = Store();
+    std::fill(bytes.begin() + 20, bytes.begin() + 28, 0);  // width 0: read as 800 x 600
+    std::vector<PieceState> board = TakeBoardState();
+
+    ProgressFile file;
+    ASSERT_TRUE(ReadProgressFile(bytes.data(), bytes.size(), file));
+    EXPECT_EQ(file.columns, 4);
+    EXPECT_EQ(file.rows, 3);
+    EXPECT_EQ(file.seed, 777u);
+    EXPECT_EQ(file.elapsed, 300);
+    EXPECT_EQ(file.pictureWidth, 800);
+    EXPECT_EQ(file.pictureHeight, 600);
+    EXPECT_EQ(file.picturePath, picturePath);
+    ASSERT_EQ(file.records.size(), 12u);
+    for (int32_t index = 0; index < 12; ++index) {
+        const CPiece* piece = g_puzzle.PieceById(index / 4 * 256 + index % 4);
+        const PieceRecord& record = file.records[static_cast<size_t>(index)];
+        EXPECT_EQ(record.x, piece->x);
+        EXPECT_EQ(record.y, piece->y);
+        EXPECT_EQ(record.rotation, piece->rotation);
+        EXPECT_EQ(record.depth, piece->depth);
+    }
+    EXPECT_EQ(TakeBoardState(), board);
+    EXPECT_EQ(g_pictureWidth, 512);
+    EXPECT_EQ(g_pictureHeight, 384);
+    EXPECT_EQ(g_puzzle.seed, 777u);
+}
+
 // Saving while a group is held writes every piece, the held ones where they are and on top, and
 // the drag goes on; the file loads as the board the drop then leaves.
 TEST_F(ProgressTest, SavingDuringADragWritesEveryPieceAndKeepsTheGroupHeld)
