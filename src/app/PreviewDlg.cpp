@@ -12,6 +12,9 @@ CPreviewDlg::CPreviewDlg(QWidget* frame) : CDialog(137, frame)
 {
     // A popup that stays above the frame, with a frame of its own but no title bar.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    // Shown beside the board without taking the keyboard from it, so that Ctrl+P and every other
+    // key of the main window keep working while the preview is up.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(240, 180);
 }
 

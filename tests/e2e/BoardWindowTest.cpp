@@ -71,8 +71,8 @@ TEST_F(PlayWindowTest, PreviewsTurnsRestacksAndFlattens)
         return Mismatches(image, held, drop) == 0 && Mismatches(image, under, expected[under.id].place) > 0;
     });
 
-    // Ctrl, pressed first, is a key like any other: with the pointer on the lower piece it sends
-    // that to the back; C then turns the whole stack upside down, bringing it to the top.
+    // Ctrl alone only starts the shortcut; C then turns the whole stack upside down, bringing the
+    // lower piece to the top.
     std::optional<QPoint> visible = VisibleGrab(latest, under, expected[under.id].place);
     ASSERT_TRUE(visible.has_value());
     std::vector<std::string> reverse;
