@@ -5,21 +5,13 @@
 #include <QApplication>
 #include <string>
 
+#include "GradientBmp.h"
 #include "../tests/support/BmpWriter.h"
 #include "../tests/support/ScratchFolder.h"
 #include "dialogs/ImageListDlg.h"
 #include "platform/Folders.h"
 
 namespace {
-
-BmpPicture Gradient(int32_t width, int32_t height)
-{
-    BmpPicture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.pixel = [](int32_t x, int32_t y) { return static_cast<uint32_t>((x * 7 + y * 3) & 0xFF) * 0x010301u; };
-    return picture;
-}
 
 void StartApplication()
 {

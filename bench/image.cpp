@@ -4,20 +4,12 @@
 #include <cstdio>
 #include <string>
 
+#include "GradientBmp.h"
 #include "../tests/support/BmpWriter.h"
 #include "../tests/support/ScratchFolder.h"
 #include "image/DibImage.h"
 
 namespace {
-
-BmpPicture Gradient(int32_t width, int32_t height)
-{
-    BmpPicture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.pixel = [](int32_t x, int32_t y) { return static_cast<uint32_t>((x * 7 + y * 3) & 0xFF) * 0x010301u; };
-    return picture;
-}
 
 // Load of a 1600 x 1200 24-bit BMP file: whole-file read, plug-in decode, take-over and section.
 void LoadBmp(benchmark::State& state)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../support/BmpWriter.h"
+#include "../support/ImagePixels.h"
 #include "../support/ScratchFolder.h"
 #include "image/DibImage.h"
 #include "image/PluginList.h"
@@ -39,19 +40,6 @@ bool DibreaderRefuses(const std::vector<uint8_t>& bytes)
         LocalFree(bits);
     }
     return result != SPI_SUCCESS;
-}
-
-// The loaded picture, top line first, as 0xRRGGBB.
-std::vector<uint32_t> Pixels(const CDibImage& image)
-{
-    std::vector<uint32_t> pixels;
-    for (int32_t y = 0; y < image.bitmap.bmHeight; ++y) {
-        const uint8_t* row = image.bits.get() + y * image.bitmap.bmWidthBytes;
-        for (int32_t x = 0; x < image.bitmap.bmWidth; ++x)
-            pixels.push_back(static_cast<uint32_t>(row[3 * x + 2]) << 16 | static_cast<uint32_t>(row[3 * x + 1]) << 8 |
-                             row[3 * x]);
-    }
-    return pixels;
 }
 
 std::vector<uint32_t> Expected(const BmpPicture& picture, const std::function<uint32_t(uint32_t)>& colour)
