@@ -60,7 +60,7 @@ inline bool FirstOpaquePixel(const CPiece& piece, int32_t& x, int32_t& y)
 {
     for (int32_t v = 0; v < piece.height; ++v)
         for (int32_t u = 0; u < piece.width; ++u)
-            if (piece.rotated[(static_cast<size_t>(v) * piece.width + u) * 3] != 0) {
+            if (piece.Covers(u, v)) {
                 x = piece.x + u;
                 y = piece.y + v;
                 return true;

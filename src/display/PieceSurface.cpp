@@ -1,83 +1,116 @@
-// A piece's surface: its pixels turned by its rotation, shaded as a bevel and uploaded with the
-// colour key 0; and the clipped, keyed copy of a piece onto the board.
-#include <cstring>
-#include <new>
+// A piece's surface: its pixels turned by its rotation, shaded as a bevel and converted to the
+// display's pixels with the colour key 0; and the clipped, keyed copy of a piece onto the board.
+#include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "platform/Surface.h"
 #include "puzzle/Puzzle.h"
 
 namespace {
 
-// Copies the source pixels to their turned places: rotation 1 is a quarter turn clockwise on the
-// screen, so the source's top edge becomes the right edge.
-void Rotate(const uint8_t* source, int32_t sourceWidth, int32_t sourceHeight, int32_t rotation,
-            uint8_t* target)
+// Writes the source pixels, as display pixels, to their turned places: rotation 1 is a quarter
+// turn clockwise on the screen, so the source's top edge becomes the right edge. A quarter turn
+// converts into scratch first, so that the walk along the source's columns moves whole pixels.
+void Turn(const uint8_t* source, int32_t sourceWidth, int32_t sourceHeight, int32_t rotation, uint32_t* target)
 {
-    size_t count = static_cast<size_t>(sourceWidth) * static_cast<size_t>(sourceHeight);
-    if (rotation == 0) {
-        std::memcpy(target, source, count * 3);
+    const size_t count = static_cast<size_t>(sourceWidth) * static_cast<size_t>(sourceHeight);
+    if (rotation == 0 || rotation == 2) {
+        ConvertPixels(source, count, target);
+        if (rotation == 2)
+            std::reverse(target, target + count);
         return;
     }
-    if (rotation == 2) {
-        // Half a turn reverses the order of all pixels.
-        for (size_t i = 0; i < count; ++i)
-            std::memcpy(target + (count - 1 - i) * 3, source + i * 3, 3);
-        return;
-    }
-    if (rotation != 1 && rotation != 3)
-        return;
-    // The turned piece is sourceHeight wide; a source row becomes one of its columns, walked down
-    // (a quarter turn clockwise) or up from the bottom row.
-    const ptrdiff_t targetRow = static_cast<ptrdiff_t>(sourceHeight) * 3;
-    const ptrdiff_t step = rotation == 1 ? targetRow : -targetRow;
-    for (int32_t sy = 0; sy < sourceHeight; ++sy) {
-        const uint8_t* from = source + static_cast<size_t>(sy) * sourceWidth * 3;
-        const size_t x = rotation == 1 ? static_cast<size_t>(sourceHeight - 1 - sy) : static_cast<size_t>(sy);
-        const size_t firstRow = rotation == 1 ? 0 : static_cast<size_t>(sourceWidth - 1);
-        ptrdiff_t at = static_cast<ptrdiff_t>((firstRow * static_cast<size_t>(sourceHeight) + x) * 3);
-        for (int32_t sx = 0; sx < sourceWidth; ++sx, from += 3, at += step)
-            std::memcpy(target + at, from, 3);
+    thread_local std::vector<uint32_t> scratch;
+    scratch.resize(count);
+    ConvertPixels(source, count, scratch.data());
+    // The turned piece is sourceHeight wide; its rows are the source's columns, walked up from
+    // the bottom (clockwise) or down from the top.
+    const ptrdiff_t step = rotation == 1 ? -ptrdiff_t{sourceWidth} : ptrdiff_t{sourceWidth};
+    for (int32_t y = 0; y < sourceWidth; ++y) {
+        const int32_t column = rotation == 1 ? y : sourceWidth - 1 - y;
+        const uint32_t* pixel = scratch.data() + column + (rotation == 1 ? count - sourceWidth : 0);
+        for (int32_t x = 0; x < sourceHeight; ++x, pixel += step)
+            *target++ = *pixel;
     }
 }
 
-void Brighten(uint8_t* pixel, int amount)
+// Per channel of the three colour bytes of display pixels, with the byte masks of the channels
+// that overflow (or fall below the threshold) worked out without carries between the bytes.
+constexpr uint32_t kColour = 0xFFFFFF;
+constexpr uint32_t kTopBits = 0x808080;
+
+// A byte mask of 0xFF in each colour byte whose top bit is set in bits.
+uint32_t Spread(uint32_t bits)
 {
-    for (int i = 0; i < 3; ++i)
-        pixel[i] = pixel[i] < 256 - amount ? static_cast<uint8_t>(pixel[i] + amount) : 255;
+    bits &= kTopBits;
+    return bits | (bits - (bits >> 7));
 }
 
-// Never darker than 8 at the floor, and never 0 at all, so the outline stays opaque.
-void Darken(uint8_t* pixel, int amount, int threshold)
+// Each channel plus 128, or 255 where that would overflow.
+uint32_t Brighten128(uint32_t pixel)
 {
-    for (int i = 0; i < 3; ++i)
-        pixel[i] = pixel[i] > threshold ? static_cast<uint8_t>(pixel[i] - amount) : 8;
+    const uint32_t full = Spread(pixel);
+    return (pixel + (0x808080 & ~full)) | full;
+}
+
+// Each channel plus 64, or 255 where that would overflow (from 192 up).
+uint32_t Brighten64(uint32_t pixel)
+{
+    const uint32_t full = Spread(pixel & pixel << 1);
+    return (pixel + (0x404040 & ~full)) | full;
+}
+
+// Each channel above 127 less 122, the others 8: never 0, so the outline stays opaque.
+uint32_t Darken122(uint32_t pixel)
+{
+    const uint32_t above = Spread(pixel);
+    return ((pixel & above) - (0x7A7A7A & above)) | (0x080808 & ~above & kColour);
+}
+
+// Each channel above 63 less 58, the others 8.
+uint32_t Darken58(uint32_t pixel)
+{
+    const uint32_t above = Spread(pixel | pixel << 1);
+    return ((pixel & above) - (0x3A3A3A & above)) | (0x080808 & ~above & kColour);
+}
+
+// All bits set when the pixel is opaque to the bevel (its blue is not 0), else none.
+uint32_t Opaque(uint32_t pixel)
+{
+    return (pixel & 0xFF) != 0 ? ~0u : 0u;
 }
 
 // Lightens the top and left edges and darkens the bottom and right ones, judged by the diagonal
 // neighbours; the thick look adds a second ring two pixels in. The outer two rows and columns
-// are left as they are.
-void Bevel(uint8_t* pixels, int32_t width, int32_t height, bool thick)
+// are left as they are. Shading keeps every pixel's opacity, so the rows above, already shaded,
+// judge as they did before. Every pixel's choice is made by masks rather than branches, so that
+// the compiler makes vector code of each row.
+void Bevel(uint32_t* pixels, int32_t width, int32_t height, bool thick)
 {
-    size_t row = static_cast<size_t>(width) * 3;
+    const ptrdiff_t diagonal = static_cast<ptrdiff_t>(width) + 1;
+    const uint32_t thickMask = thick ? ~0u : 0u;
     for (int32_t y = 2; y <= height - 3; ++y) {
-        uint8_t* pixel = pixels + y * row + 2 * 3;
-        for (int32_t x = 2; x <= width - 3; ++x, pixel += 3) {
-            if (pixel[0] == 0)
-                continue;
-            bool upLeftOpaque = pixel[-static_cast<ptrdiff_t>(row) - 3] != 0;
-            bool downRightOpaque = pixel[row + 3] != 0;
-            if (!upLeftOpaque && downRightOpaque) {
-                Brighten(pixel, 128);
-            } else if (upLeftOpaque && !downRightOpaque) {
-                Darken(pixel, 122, 127);
-            } else if (upLeftOpaque && downRightOpaque && thick) {
-                bool upLeft2Opaque = pixel[-2 * static_cast<ptrdiff_t>(row) - 6] != 0;
-                bool downRight2Opaque = pixel[2 * row + 6] != 0;
-                if (!upLeft2Opaque && downRight2Opaque)
-                    Brighten(pixel, 64);
-                else if (upLeft2Opaque && !downRight2Opaque)
-                    Darken(pixel, 58, 63);
-            }
+        uint32_t* __restrict row = pixels + static_cast<ptrdiff_t>(y) * width;
+        const uint32_t* __restrict upLeft = row - diagonal;
+        const uint32_t* __restrict downRight = row + diagonal;
+        const uint32_t* __restrict upLeft2 = row - 2 * diagonal;
+        const uint32_t* __restrict downRight2 = row + 2 * diagonal;
+        for (int32_t x = 2; x <= width - 3; ++x) {
+            const uint32_t pixel = row[x];
+            const uint32_t opaque = Opaque(pixel);
+            const uint32_t ul = Opaque(upLeft[x]);
+            const uint32_t dr = Opaque(downRight[x]);
+            const uint32_t ul2 = Opaque(upLeft2[x]);
+            const uint32_t dr2 = Opaque(downRight2[x]);
+            const uint32_t lighter = opaque & ~ul & dr;
+            const uint32_t darker = opaque & ul & ~dr;
+            const uint32_t inner = opaque & ul & dr & thickMask;
+            const uint32_t lighter2 = inner & ~ul2 & dr2;
+            const uint32_t darker2 = inner & ul2 & ~dr2;
+            const uint32_t kept = ~(lighter | darker | lighter2 | darker2);
+            row[x] = (pixel & kept) | (Brighten128(pixel) & lighter) | (Darken122(pixel) & darker) |
+                     (Brighten64(pixel) & lighter2) | (Darken58(pixel) & darker2);
         }
     }
 }
@@ -88,28 +121,31 @@ void CPiece::BuildSurface(bool thick)
 {
     if (!pixels || sourceWidth <= 0 || sourceHeight <= 0)
         return;
-    surface.reset();
-
-    bool turned = rotation == 1 || rotation == 3;
+    const bool turned = rotation == 1 || rotation == 3;
     width = turned ? sourceHeight : sourceWidth;
     height = turned ? sourceWidth : sourceHeight;
-    if (!rotated) {
-        // Every rotation of 0..3 writes it whole; for any other, which leaves it as it was, it is
-        // zeroed, so that nothing stale shows.
-        const size_t size = static_cast<size_t>(width) * height * 3;
-        const bool written = rotation >= 0 && rotation <= 3;
-        rotated.reset(written ? new (std::nothrow) uint8_t[size] : new (std::nothrow) uint8_t[size]());
-        if (!rotated)
+    // A surface of the same shape is written over; a piece whose surface cannot be made stays
+    // without one and is skipped by every blit and every hit test.
+    if (!surface || surface->Width() != width || surface->Height() != height) {
+        surface = CSurface::CreateUncleared(width, height);
+        if (!surface)
             return;
+        surface->SetColourKey(0);
     }
-    Rotate(pixels.get(), sourceWidth, sourceHeight, rotation, rotated.get());
-    Bevel(rotated.get(), width, height, thick);
-
-    // A piece whose surface cannot be made stays without one and is skipped by every blit.
-    surface = CSurface::CreateFrom(rotated.get(), width, height);
-    if (!surface)
+    // No rotation but the four quarters is drawn: anything else shows nothing.
+    if (rotation < 0 || rotation > 3) {
+        surface->Fill(0);
         return;
-    surface->SetColourKey(0);
+    }
+    Turn(pixels.get(), sourceWidth, sourceHeight, rotation, surface->Pixels());
+    Bevel(surface->Pixels(), width, height, thick);
+}
+
+bool CPiece::Covers(int32_t x, int32_t y) const
+{
+    if (!surface || x < 0 || y < 0 || x >= surface->Width() || y >= surface->Height())
+        return false;
+    return (surface->Pixels()[static_cast<size_t>(y) * static_cast<size_t>(surface->Width()) + x] & 0xFF) != 0;
 }
 
 void CPiece::Blit(CSurface* target)

@@ -33,24 +33,6 @@ void CopyKeyedRow(uint32_t* to, const uint32_t* from, int32_t count, uint32_t ke
     for (; x < count; ++x)
         to[x] = from[x] != key ? from[x] : to[x];
 }
-// Converts count 24-bit pixels. Each channel keeps all eight bits, so a pixel is zero here only
-// when it was 0,0,0. Four pixels are three four-byte words, split by shifts instead of read byte
-// by byte.
-void ConvertRow(const uint8_t* from, size_t count, uint32_t* to)
-{
-    size_t x = 0;
-    for (; x + 4 <= count; x += 4, from += 12) {
-        uint32_t words[3];
-        std::memcpy(words, from, sizeof(words));
-        to[x] = words[0] & 0xFFFFFF;
-        to[x + 1] = words[0] >> 24 | (words[1] & 0xFFFF) << 8;
-        to[x + 2] = words[1] >> 16 | (words[2] & 0xFF) << 16;
-        to[x + 3] = words[2] >> 8;
-    }
-    for (; x < count; ++x, from += 3)
-        to[x] = static_cast<uint32_t>(from[0]) | static_cast<uint32_t>(from[1]) << 8 |
-                static_cast<uint32_t>(from[2]) << 16;
-}
 }  // namespace
 
 CSurface::CSurface(int32_t width, int32_t height) : CSurface(width, height, true) {}
@@ -71,20 +53,19 @@ CSurface::CSurface(int32_t width, int32_t height, bool cleared) : width(0), heig
 
 std::unique_ptr<CSurface> CSurface::Create(int32_t width, int32_t height)
 {
-    std::unique_ptr<CSurface> surface(new (std::nothrow) CSurface(width, height));
-    if (surface && !surface->pixels)
-        surface.reset();
-    return surface;
+    return Make(width, height, true);
 }
 
-std::unique_ptr<CSurface> CSurface::CreateFrom(const uint8_t* rows, int32_t width, int32_t height)
+std::unique_ptr<CSurface> CSurface::CreateUncleared(int32_t width, int32_t height)
 {
-    if (!rows)
-        return nullptr;
-    std::unique_ptr<CSurface> surface(new (std::nothrow) CSurface(width, height, false));
-    if (!surface || !surface->pixels)
-        return nullptr;
-    surface->Upload(rows, width, height);
+    return Make(width, height, false);
+}
+
+std::unique_ptr<CSurface> CSurface::Make(int32_t width, int32_t height, bool cleared)
+{
+    std::unique_ptr<CSurface> surface(new (std::nothrow) CSurface(width, height, cleared));
+    if (surface && !surface->pixels)
+        surface.reset();
     return surface;
 }
 
@@ -168,6 +149,23 @@ bool CSurface::Lock(SurfaceLock& lock) const
     return true;
 }
 
+// Four pixels are three four-byte words, split by shifts instead of read byte by byte.
+void ConvertPixels(const uint8_t* from, size_t count, uint32_t* to)
+{
+    size_t x = 0;
+    for (; x + 4 <= count; x += 4, from += 12) {
+        uint32_t words[3];
+        std::memcpy(words, from, sizeof(words));
+        to[x] = words[0] & 0xFFFFFF;
+        to[x + 1] = words[0] >> 24 | (words[1] & 0xFFFF) << 8;
+        to[x + 2] = words[1] >> 16 | (words[2] & 0xFF) << 16;
+        to[x + 3] = words[2] >> 8;
+    }
+    for (; x < count; ++x, from += 3)
+        to[x] = static_cast<uint32_t>(from[0]) | static_cast<uint32_t>(from[1]) << 8 |
+                static_cast<uint32_t>(from[2]) << 16;
+}
+
 bool CSurface::Upload(const uint8_t* rows, int32_t rowWidth, int32_t rowCount)
 {
     if (!rows || rowWidth <= 0 || rowCount <= 0)
@@ -176,12 +174,12 @@ bool CSurface::Upload(const uint8_t* rows, int32_t rowWidth, int32_t rowCount)
     int32_t copyHeight = std::min(rowCount, height);
     // Rows as wide as the surface follow each other without gaps on both sides: one long row.
     if (rowWidth == width) {
-        ConvertRow(rows, static_cast<size_t>(width) * static_cast<size_t>(copyHeight), pixels.get());
+        ConvertPixels(rows, static_cast<size_t>(width) * static_cast<size_t>(copyHeight), pixels.get());
         return true;
     }
     for (int32_t y = 0; y < copyHeight; ++y)
-        ConvertRow(rows + static_cast<size_t>(y) * rowWidth * 3, static_cast<size_t>(copyWidth),
-                   pixels.get() + static_cast<size_t>(y) * width);
+        ConvertPixels(rows + static_cast<size_t>(y) * rowWidth * 3, static_cast<size_t>(copyWidth),
+                      pixels.get() + static_cast<size_t>(y) * width);
     return true;
 }
 

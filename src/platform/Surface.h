@@ -2,6 +2,7 @@
 // rectangle copies, read locks and uploads from 24-bit rows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -38,9 +39,9 @@ public:
 
     // Null when the size is not positive or the memory cannot be had.
     static std::unique_ptr<CSurface> Create(int32_t width, int32_t height);
-    // A surface of the rows' size holding them converted, as Upload converts them; it is not
-    // cleared first, since every pixel is written. Null as for Create, or without rows.
-    static std::unique_ptr<CSurface> CreateFrom(const uint8_t* rows, int32_t width, int32_t height);
+    // As Create, but its pixels are left as the memory holds them: for a caller that writes every
+    // one at once, so that they are not written twice.
+    static std::unique_ptr<CSurface> CreateUncleared(int32_t width, int32_t height);
 
     int32_t Width() const { return width; }
     int32_t Height() const { return height; }
@@ -65,6 +66,7 @@ public:
 
 private:
     CSurface(int32_t width, int32_t height, bool cleared);
+    static std::unique_ptr<CSurface> Make(int32_t width, int32_t height, bool cleared);
 
     int32_t width;
     int32_t height;
@@ -72,6 +74,10 @@ private:
     uint32_t colourKey = 0;
     bool hasColourKey = false;
 };
+
+// Converts count 24-bit pixels (blue, green, red) into display pixels. Each channel keeps all
+// eight bits, so a pixel is zero only when it was 0,0,0.
+void ConvertPixels(const uint8_t* from, size_t count, uint32_t* to);
 
 // Makes every following Lock fail until called with false; for tests.
 void FailSurfaceLocks(bool fail);

@@ -22,11 +22,20 @@ void CPuzzle::ExtractPieces()
     const int32_t height = g_pictureHeight;
     const size_t count = static_cast<size_t>(std::max(rows, 0)) * static_cast<size_t>(std::max(columns, 0));
 
-    // One sweep over the map finds every piece's bounds: a row is a few runs of one owner each.
-    // This reads the map once instead of searching a window around every piece.
+    // One sweep over the map finds every piece's bounds and the runs of one owner each that make
+    // up a row: a row holds only a few per cell. The copies then follow the runs, so the map is
+    // read once instead of once for every piece's box around it.
+    struct Run {
+        int32_t x;
+        int32_t length;
+        uint32_t index;  // of the owning piece
+    };
+    std::vector<Run> runs;
+    std::vector<size_t> rowRuns(static_cast<size_t>(std::max(height, 0)) + 1, 0);
     std::vector<Rect> bounds(count, EmptyBounds());
     const uint16_t* map = pieceMap.get();
     if (map && picturePixels) {
+        runs.reserve(static_cast<size_t>(height) * static_cast<size_t>(columns) * 2);
         for (int32_t y = 0; y < height; ++y) {
             const uint16_t* line = map + static_cast<size_t>(y) * static_cast<size_t>(width);
             for (int32_t x = 0; x < width;) {
@@ -37,14 +46,17 @@ void CPuzzle::ExtractPieces()
                 const int32_t row = id >> 8;
                 const int32_t column = id & 0xFF;
                 if (row < rows && column < columns) {
-                    Rect& box = bounds[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column)];
+                    const size_t index = static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column);
+                    Rect& box = bounds[index];
                     box.left = std::min(box.left, x);
                     box.right = std::max(box.right, end - 1);
                     box.top = std::min(box.top, y);
                     box.bottom = y;
+                    runs.push_back({x, end - x, static_cast<uint32_t>(index)});
                 }
                 x = end;
             }
+            rowRuns[static_cast<size_t>(y) + 1] = runs.size();
         }
     }
 
@@ -59,11 +71,23 @@ void CPuzzle::ExtractPieces()
             const size_t index = static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c);
             CPiece* piece = AppendPiece(last);
             piece->id = r * 256 + c;
-            ExtractPiece(*piece, bounds[index]);
+            FrameOwnedPixels(*piece, bounds[index]);
             pieceIndex[index] = piece;
             last = piece;
         }
     bottom = last;
+
+    // Each run of owned pixels is copied whole into its piece, which starts transparent.
+    for (int32_t y = 0; y < height && map && picturePixels; ++y) {
+        const uint8_t* line = picturePixels.get() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
+        for (size_t i = rowRuns[static_cast<size_t>(y)]; i < rowRuns[static_cast<size_t>(y) + 1]; ++i) {
+            const Run& run = runs[i];
+            CPiece& piece = *pieceIndex[run.index];
+            uint8_t* target = piece.pixels.get() + (static_cast<size_t>(y - piece.y) * static_cast<size_t>(piece.sourceWidth) +
+                                                    static_cast<size_t>(run.x - piece.x)) * 3;
+            std::memcpy(target, line + static_cast<size_t>(run.x) * 3, static_cast<size_t>(run.length) * 3);
+        }
+    }
 
     for (CPiece* piece = sentinel.next; piece; piece = piece->next)
         for (int d = Right; d <= Up; ++d) {
@@ -76,15 +100,12 @@ void CPuzzle::ExtractPieces()
         }
 }
 
-void CPuzzle::ExtractPiece(CPiece& piece, const Rect& owned)
+void CPuzzle::FrameOwnedPixels(CPiece& piece, const Rect& owned)
 {
-    const int32_t width = g_pictureWidth;
-    const uint16_t id = static_cast<uint16_t>(piece.id);
     Rect box = owned;
     // A piece without pixels cannot come from a cut of the program's own grids; should one
     // occur, it gets a small transparent box at its cell's middle instead of a negative size.
-    const bool empty = box.right < box.left;
-    if (empty) {
+    if (box.right < box.left) {
         box.left = box.right = static_cast<int32_t>((piece.id % 256 + 0.5) * cellWidth);
         box.top = box.bottom = static_cast<int32_t>((piece.id / 256 + 0.5) * cellHeight);
     }
@@ -97,27 +118,4 @@ void CPuzzle::ExtractPiece(CPiece& piece, const Rect& owned)
     piece.y = box.top - 2;
     piece.pixels = std::make_unique<uint8_t[]>(static_cast<size_t>(piece.sourceWidth) *
                                                static_cast<size_t>(piece.sourceHeight) * 3);
-    if (empty)
-        return;
-
-    // The buffer starts transparent; within the bounds, each run of owned pixels is copied whole.
-    const int32_t span = box.right - box.left + 1;
-    for (int32_t y = box.top; y <= box.bottom; ++y) {
-        const size_t first = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(box.left);
-        const uint16_t* owner = pieceMap.get() + first;
-        const uint8_t* source = picturePixels.get() + first * 3;
-        uint8_t* target = piece.pixels.get() +
-                          (static_cast<size_t>(y - piece.y) * static_cast<size_t>(piece.sourceWidth) + 2) * 3;
-        for (int32_t i = 0; i < span;) {
-            if (owner[i] != id) {
-                ++i;
-                continue;
-            }
-            int32_t end = i + 1;
-            while (end < span && owner[end] == id)
-                ++end;
-            std::memcpy(target + i * 3, source + i * 3, static_cast<size_t>(end - i) * 3);
-            i = end;
-        }
-    }
 }

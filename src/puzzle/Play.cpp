@@ -223,7 +223,7 @@ CPiece* CPuzzle::HitTest(int32_t x, int32_t y)
             continue;
         grabX = x - piece->x;
         grabY = y - piece->y;
-        if (piece->rotated && piece->rotated[(static_cast<size_t>(grabY) * piece->width + grabX) * 3] != 0)
+        if (piece->Covers(grabX, grabY))
             return piece;
     }
     return nullptr;

@@ -50,9 +50,12 @@ public:
     // Destroys every node after this one.
     void DeleteFollowing();
 
-    // Rotates, shades (with the second ring of the thick look when thick) and uploads the pixels
-    // into a new colour-keyed surface.
+    // Rotates, shades (with the second ring of the thick look when thick) and converts the pixels
+    // into its colour-keyed surface, made anew only when the piece's shape changes.
     void BuildSurface(bool thick);
+    // True when the turned piece's pixel at (x, y), from its top-left corner, is opaque: its
+    // blue is not 0. False outside the piece or without a surface.
+    bool Covers(int32_t x, int32_t y) const;
     // Copies the piece onto a board-sized target at its position, clipped to the target, skipping
     // transparency.
     void Blit(CSurface* target);
@@ -69,7 +72,6 @@ public:
 
     std::unique_ptr<CSurface> surface;
     std::unique_ptr<uint8_t[]> pixels;        // sourceWidth x sourceHeight x 3, unrotated
-    std::unique_ptr<uint8_t[]> rotated;       // width x height x 3, rotated and shaded
     PieceId id = -1;
     int32_t x = 0;
     int32_t y = 0;
@@ -129,8 +131,9 @@ public:
     void BuildPieces();
     // The first two steps of BuildPieces: creation with extraction, and the neighbour vectors.
     void ExtractPieces();
-    // Sets the piece's box around the pixels it owns (bounds found by ExtractPieces) and copies them.
-    void ExtractPiece(CPiece& piece, const Rect& owned);
+    // Sets the piece's box around the pixels it owns (bounds found by ExtractPieces) and gives it
+    // a transparent buffer of that size, for ExtractPieces to copy the pixels into.
+    void FrameOwnedPixels(CPiece& piece, const Rect& owned);
     // The last step of BuildPieces: positions, rotations and surfaces from stream 0.
     void ScatterPieces();
     void ShuffleDepth();

@@ -23,15 +23,22 @@ void SetPixels(CPiece& piece, int32_t width, int32_t height, const std::vector<P
             piece.pixels[i * 3 + c] = pixels[i][c];
 }
 
-Pixel RotatedAt(const CPiece& piece, int32_t x, int32_t y)
-{
-    const uint8_t* p = piece.rotated.get() + (static_cast<size_t>(y) * piece.width + x) * 3;
-    return {p[0], p[1], p[2]};
-}
-
 uint32_t SurfaceAt(const CSurface& surface, int32_t x, int32_t y)
 {
     return surface.Pixels()[y * surface.Width() + x];
+}
+
+// The turned, shaded pixel as blue, green, red.
+Pixel RotatedAt(const CPiece& piece, int32_t x, int32_t y)
+{
+    const uint32_t value = SurfaceAt(*piece.surface, x, y);
+    return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16)};
+}
+
+std::vector<uint32_t> SurfacePixels(const CPiece& piece)
+{
+    const uint32_t* pixels = piece.surface->Pixels();
+    return {pixels, pixels + static_cast<size_t>(piece.width) * piece.height};
 }
 
 // A distinct opaque pixel for each number.
@@ -78,19 +85,42 @@ TEST(PieceSurface, RotationTurnsClockwise)
     }
 }
 
-// Rebuilding after a turn reuses the rotated buffer and replaces the surface.
+// A rebuild of the same shape draws over the surface it has; a quarter turn of a piece that is
+// not square gets a surface of the turned shape. Either way every pixel is drawn afresh.
 TEST(PieceSurface, RebuildAfterATurn)
+{
+    CPiece piece;
+    std::vector<Pixel> source;
+    for (int n = 0; n < 8; ++n)
+        source.push_back(Numbered(n));
+    SetPixels(piece, 4, 2, source);
+    piece.BuildSurface(true);
+    const CSurface* first = piece.surface.get();
+    piece.rotation = 2;
+    piece.BuildSurface(true);
+    EXPECT_EQ(piece.surface.get(), first);
+    EXPECT_EQ(RotatedAt(piece, 0, 0), Numbered(7));
+    piece.rotation = 1;
+    piece.BuildSurface(true);
+    ASSERT_NE(piece.surface, nullptr);
+    EXPECT_EQ(piece.surface->Width(), 2);
+    EXPECT_EQ(piece.surface->Height(), 4);
+    EXPECT_EQ(RotatedAt(piece, 0, 0), Numbered(4));
+}
+
+// Any rotation but the four quarters draws a piece of its own shape that shows nothing, and so
+// cannot be taken either.
+TEST(PieceSurface, UnknownRotationShowsNothing)
 {
     CPiece piece;
     SetPixels(piece, 4, 2, std::vector<Pixel>(8, Numbered(1)));
     piece.BuildSurface(true);
-    uint8_t* buffer = piece.rotated.get();
-    piece.rotation = 1;
+    piece.rotation = 5;
     piece.BuildSurface(true);
-    EXPECT_EQ(piece.rotated.get(), buffer);
     ASSERT_NE(piece.surface, nullptr);
-    EXPECT_EQ(piece.surface->Width(), 2);
-    EXPECT_EQ(piece.surface->Height(), 4);
+    EXPECT_EQ(piece.width, 4);
+    EXPECT_EQ(SurfacePixels(piece), std::vector<uint32_t>(8, 0));
+    EXPECT_FALSE(piece.Covers(1, 1));
 }
 
 // A piece without pixels gets no surface.
@@ -150,14 +180,14 @@ TEST(PieceSurface, RebuildsDoNotAccumulate)
     CPiece piece;
     SetPixels(piece, 10, 10, source);
     piece.BuildSurface(true);
-    std::vector<uint8_t> first(piece.rotated.get(), piece.rotated.get() + 300);
+    const std::vector<uint32_t> first = SurfacePixels(piece);
     piece.BuildSurface(false);
-    EXPECT_NE(std::vector<uint8_t>(piece.rotated.get(), piece.rotated.get() + 300), first);
+    EXPECT_NE(SurfacePixels(piece), first);
     for (int32_t rotation : {1, 2, 3, 0}) {
         piece.rotation = rotation;
         piece.BuildSurface(true);
     }
-    EXPECT_EQ(std::vector<uint8_t>(piece.rotated.get(), piece.rotated.get() + 300), first);
+    EXPECT_EQ(SurfacePixels(piece), first);
 }
 
 // Brightening saturates at 255, and darkening bottoms out above 0, channel by channel.

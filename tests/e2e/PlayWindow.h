@@ -281,7 +281,7 @@ protected:
         int count = 0;
         for (int32_t v = 0; v < piece.height; ++v)
             for (int32_t u = 0; u < piece.width; ++u)
-                if (piece.rotated[(static_cast<size_t>(v) * piece.width + u) * 3] != 0 &&
+                if (piece.Covers(u, v) &&
                     ScreenPixel(image, at + QPoint(u, v)) != kBoardColour)
                     ++count;
         return count;
@@ -291,10 +291,7 @@ protected:
     // surroundings are opaque too.
     static QPoint GrabPoint(const CPiece& piece)
     {
-        auto opaque = [&](int32_t u, int32_t v) {
-            return u >= 0 && v >= 0 && u < piece.width && v < piece.height &&
-                   piece.rotated[(static_cast<size_t>(v) * piece.width + u) * 3] != 0;
-        };
+        auto opaque = [&](int32_t u, int32_t v) { return piece.Covers(u, v); };
         QPoint best;
         int bestDistance = -1;
         for (int32_t v = 0; v < piece.height; ++v)
@@ -653,8 +650,8 @@ protected:
         auto shows = [&](int32_t u, int32_t v) {
             if (u < 0 || v < 0 || u >= piece.width || v >= piece.height)
                 return false;
-            const uint8_t* pixel = &piece.rotated[(static_cast<size_t>(v) * piece.width + u) * 3];
-            return pixel[0] != 0 && ScreenPixel(image, place + QPoint(u, v)) == qRgb(pixel[2], pixel[1], pixel[0]);
+            const uint32_t colour = piece.surface->Pixels()[static_cast<size_t>(v) * piece.width + u];
+            return piece.Covers(u, v) && ScreenPixel(image, place + QPoint(u, v)) == (0xFF000000 | colour);
         };
         std::optional<QPoint> best;
         int bestDistance = 0;

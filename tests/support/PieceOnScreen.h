@@ -13,11 +13,11 @@ inline int PieceMismatches(const QImage& image, QPoint origin, const CPiece& pie
     int count = 0;
     for (int32_t v = 0; v < piece.height; ++v)
         for (int32_t u = 0; u < piece.width; ++u) {
-            const uint8_t* pixel = &piece.rotated[(static_cast<size_t>(v) * piece.width + u) * 3];
-            if (pixel[0] == 0)
+            if (!piece.Covers(u, v))
                 continue;
             QPoint shown = origin + at + QPoint(u, v);
-            if (!image.rect().contains(shown) || image.pixel(shown) != qRgb(pixel[2], pixel[1], pixel[0]))
+            const uint32_t colour = piece.surface->Pixels()[static_cast<size_t>(v) * piece.width + u];
+            if (!image.rect().contains(shown) || image.pixel(shown) != (0xFF000000 | colour))
                 ++count;
         }
     return count;
