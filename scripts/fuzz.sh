@@ -53,6 +53,15 @@ QT_QPA_PLATFORM=offscreen "$build/bin/make_fuzz_seeds" "$build/seeds"
 
 # Progress files grow by 8 bytes a piece: room for grids beyond the seeds' 12 x 9.
 declare -A extra=([progress]="-max_len=16384")
+# Qt keeps caches across inputs (settings files by path, image format handlers), so that nearly
+# every input of the targets reading through it would end in a scan of the whole heap for leaks,
+# twenty times the input's own cost. The long runs leave that scan out for them; the fixed-count
+# runs of the test command keep it.
+if [ "$mode" = --time ]; then
+  for target in cipher imgreader profile; do
+    extra[$target]="${extra[$target]:-} -detect_leaks=0"
+  done
+fi
 # Qt's readers warn about every damaged picture; the warnings would only slow the runs down.
 export QT_LOGGING_RULES="*=false"
 
