@@ -138,7 +138,14 @@ void CKaleidraView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CKaleidraView::mouseReleaseEvent(QMouseEvent* event)
 {
-    lastMouse = event->position().toPoint();
+    // Qt drops a move while a later one waits, so the last move before the release may never
+    // come: the release then moves the group there first, and it is dropped where the button
+    // came up rather than short of it.
+    QPoint position = event->position().toPoint();
+    if (position != lastMouse) {
+        lastMouse = position;
+        OnMouseMove();
+    }
     if (event->button() == Qt::LeftButton)
         OnLButtonUp();
 }

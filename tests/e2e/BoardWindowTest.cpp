@@ -209,6 +209,17 @@ TEST_F(PlayWindowTest, BadFilesLeaveTheBoardAsItWas)
         latest = WaitForScreen("after-" + file.name, [&](const QImage& image) { return image.copy(boardArea) == board; });
         EXPECT_FALSE(screen->WaitForWindow("^picture\\.bmp - Kaleidra$", 5s).empty()) << "the title changed";
     }
+
+    // The same files dragged from another program's window and dropped on the board.
+    for (const BadFile& file : kFiles) {
+        SCOPED_TRACE("dropped " + file.name);
+        DropOnWindow(folder.path + file.name, "drag-" + file.name);
+        ASSERT_FALSE(HasFatalFailure());
+        AnswerMessage("dropped-" + file.name);
+        ASSERT_FALSE(HasFatalFailure());
+        latest = WaitForScreen("after-drop-" + file.name, [&](const QImage& image) { return image.copy(boardArea) == board; });
+        EXPECT_FALSE(screen->WaitForWindow("^picture\\.bmp - Kaleidra$", 5s).empty()) << "the title changed";
+    }
 }
 
 // A file that is no progress file on the command line: the message over the empty board, which

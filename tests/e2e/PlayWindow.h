@@ -525,13 +525,14 @@ protected:
 
     // A key press, like Ctrl of a Ctrl+ command, restacks without showing it: the board shows the
     // new stack at the next mouse message. A move within the view brings it: the pointer's
-    // arrival alone may come as an enter event only.
+    // arrival alone may come as an enter event only. The pointer stays in the view: Qt drops a
+    // move while a later one waits, also one outside its windows, so parking it at once could
+    // leave the view without any.
     void ShowRestack()
     {
         std::vector<std::string> command;
         AddMove(command, origin + QPoint(3, 3));
         AddMove(command, origin + QPoint(6, 6));
-        AddMove(command, QPoint(kParkX, kParkY));
         Xdotool(command);
     }
 
@@ -562,6 +563,44 @@ protected:
         });
         ASSERT_FALSE(message.empty()) << "no message";
         Xdotool({"windowfocus", "--sync", message, "key", "Return"});
+    }
+
+    // Drags the file from a window of another program, as from a file manager, and drops it on
+    // the board; the other program's output is kept as name.log.
+    void DropOnWindow(const std::string& path, const std::string& name)
+    {
+        constexpr int kSourceX = 1080;
+        constexpr int kSourceY = 860;
+        EnvironmentChanges environment = screen->Environment();
+        environment["QT_QPA_PLATFORM"] = std::nullopt;
+        CChildProcess source;
+        ASSERT_TRUE(source.Start({KALEIDRA_DRAG_SOURCE, std::to_string(kSourceX), std::to_string(kSourceY), path},
+                                 environment, folder.path, artefacts + name + ".log"));
+        ASSERT_FALSE(screen->WaitForWindow("^drag-source$", 60s, &source).empty()) << ReadText(artefacts + name + ".log");
+        // The pointer crosses onto the board in steps, as a hand moves it, each a motion the drag
+        // reports to the window under it. The button comes up once the window has said that it
+        // takes the files: a release before its answer ends the drag without a drop.
+        std::vector<std::string> command;
+        AddMove(command, QPoint(kSourceX + 75, kSourceY + 50));
+        command.insert(command.end(), {"mousedown", "1"});
+        for (QPoint step : {QPoint(1000, 800), QPoint(800, 600), QPoint(600, 450), QPoint(500, 400), QPoint(480, 380)})
+            AddMove(command, step);
+        Xdotool(command);
+        std::string log = AwaitLine(artefacts + name + ".log", "accepted");
+        Xdotool({"mouseup", "1", "mousemove", "--sync", std::to_string(kParkX), std::to_string(kParkY)});
+        log = AwaitLine(artefacts + name + ".log", "dropped");
+        ASSERT_NE(log.find("\ndropped\n"), std::string::npos) << log;
+    }
+
+    // The text of the file once it has the line (or after 20 seconds without it).
+    static std::string AwaitLine(const std::string& path, const std::string& line)
+    {
+        std::string text;
+        for (auto deadline = std::chrono::steady_clock::now() + 20s;
+             ("\n" + text).find("\n" + line + "\n") == std::string::npos && std::chrono::steady_clock::now() < deadline;
+             std::this_thread::sleep_for(50ms))
+            text = ReadText(path);
+        return text;
     }
 
     // Keys to the main window, which needs the keyboard back after a dialog without a window
