@@ -20,9 +20,7 @@ cmake --build build -j "$jobs"
 scripts/check-layers.sh build
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout "$timeout" -LE e2e
 if ctest --test-dir build -N -L e2e | grep -q 'Total Tests: [1-9]'; then
-  # A known rare miss (about one run in ten, a Ctrl+C whose reversed stack never shows) gets one
-  # more try until it is found; every other failure fails twice.
-  ctest --test-dir build --output-on-failure --timeout "$timeout" --repeat until-pass:2 -L e2e
+  ctest --test-dir build --output-on-failure --timeout "$timeout" -L e2e
 fi
 
 # Only the programs labelled "sanitize" are built a second time, at -O1: the sanitizers' own
