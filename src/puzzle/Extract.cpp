@@ -1,5 +1,6 @@
 // Piece extraction: each piece's box and own pixels from the cut map, and its neighbour vectors.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +13,23 @@ namespace {
 Rect EmptyBounds()
 {
     return {g_pictureWidth, g_pictureHeight, -1, -1};
+}
+
+// Where the run of id that starts at x ends: four owners at a time while all of them match.
+int32_t RunEnd(const uint16_t* line, int32_t x, int32_t width, uint16_t id)
+{
+    static_assert(std::endian::native == std::endian::little);
+    const uint64_t four = 0x0001000100010001ull * id;
+    int32_t end = x + 1;
+    for (; end + 4 <= width; end += 4) {
+        uint64_t next;
+        std::memcpy(&next, line + end, sizeof(next));
+        if (const uint64_t differ = next ^ four)
+            return end + std::countr_zero(differ) / 16;
+    }
+    while (end < width && line[end] == id)
+        ++end;
+    return end;
 }
 
 }  // namespace
@@ -40,9 +58,7 @@ void CPuzzle::ExtractPieces()
             const uint16_t* line = map + static_cast<size_t>(y) * static_cast<size_t>(width);
             for (int32_t x = 0; x < width;) {
                 const uint16_t id = line[x];
-                int32_t end = x + 1;
-                while (end < width && line[end] == id)
-                    ++end;
+                const int32_t end = RunEnd(line, x, width, id);
                 const int32_t row = id >> 8;
                 const int32_t column = id & 0xFF;
                 if (row < rows && column < columns) {
