@@ -1,6 +1,7 @@
 // Piece surfaces: rotation, the bevel in both looks, and the clipped, keyed blit onto the board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -226,6 +227,42 @@ TEST(PieceSurface, ShadingLimits)
         SetPixels(piece, 5, 5, source);
         piece.BuildSurface(true);
         EXPECT_EQ(RotatedAt(piece, 2, 2), c.after);
+    }
+}
+
+// Every channel value under each of the four rules gives what the rule's arithmetic says, whatever
+// the pixel's other channels hold.
+TEST(PieceSurface, ShadingOfEveryChannelValue)
+{
+    struct Rule {
+        bool upLeft, downRight, upLeft2, downRight2;  // opaque?
+        int (*shade)(int);
+    };
+    const Rule rules[] = {
+        {false, true, true, true, [](int c) { return std::min(c + 128, 255); }},
+        {true, false, true, true, [](int c) { return c > 127 ? c - 122 : 8; }},
+        {true, true, false, true, [](int c) { return std::min(c + 64, 255); }},
+        {true, true, true, false, [](int c) { return c > 63 ? c - 58 : 8; }},
+    };
+    for (const Rule& rule : rules) {
+        for (int value = 1; value < 256; ++value) {
+            // Blue must stay above 0 to be opaque; the other two channels take the value and its
+            // mirror, so that every value meets every neighbour.
+            const Pixel before = {static_cast<uint8_t>(value), static_cast<uint8_t>(255 - value),
+                                  static_cast<uint8_t>(value ^ 0x5A)};
+            std::vector<Pixel> source(25, Pixel{50, 50, 50});
+            source[0] = rule.upLeft2 ? source[0] : Pixel{0, 0, 0};
+            source[6] = rule.upLeft ? source[6] : Pixel{0, 0, 0};
+            source[12] = before;
+            source[18] = rule.downRight ? source[18] : Pixel{0, 0, 0};
+            source[24] = rule.downRight2 ? source[24] : Pixel{0, 0, 0};
+            CPiece piece;
+            SetPixels(piece, 5, 5, source);
+            piece.BuildSurface(true);
+            const Pixel after = {static_cast<uint8_t>(rule.shade(before[0])), static_cast<uint8_t>(rule.shade(before[1])),
+                                 static_cast<uint8_t>(rule.shade(before[2]))};
+            ASSERT_EQ(RotatedAt(piece, 2, 2), after) << "value " << value;
+        }
     }
 }
 
