@@ -189,22 +189,23 @@ void CPuzzle::CutPicture()
         return map[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
     };
 
-    // The section is stored bottom line first; the copy is upright. A section of another size
-    // is left out rather than read past its end.
+    // The section is stored bottom line first; the copy is upright, each line raised while it is
+    // at hand. A section of another size is left out rather than read past its end.
     const BitmapDescription& bitmap = image.bitmap;
     if (bitmap.bmBits && bitmap.bmWidth == width && bitmap.bmHeight == height &&
         bitmap.bmWidthBytes > 0 && static_cast<size_t>(bitmap.bmWidthBytes) >= rowBytes) {
-        for (int32_t i = 0; i < height; ++i)
-            std::memcpy(picturePixels.get() + static_cast<size_t>(height - 1 - i) * rowBytes,
-                        bitmap.bmBits + static_cast<size_t>(i) * static_cast<size_t>(bitmap.bmWidthBytes),
-                        rowBytes);
+        for (int32_t i = 0; i < height; ++i) {
+            uint8_t* line = picturePixels.get() + static_cast<size_t>(height - 1 - i) * rowBytes;
+            std::memcpy(line, bitmap.bmBits + static_cast<size_t>(i) * static_cast<size_t>(bitmap.bmWidthBytes), rowBytes);
+            RaiseToEight(line, rowBytes);
+        }
+    } else {
+        RaiseToEight(picturePixels.get(), rowBytes * static_cast<size_t>(height));
     }
 
     SetStream(seed, 1);
     cellWidth = static_cast<double>(width) / columns;
     cellHeight = static_cast<double>(height) / rows;
-
-    RaiseToEight(picturePixels.get(), rowBytes * static_cast<size_t>(height));
 
     // Each line paints its column number from itself to beyond the next line, which then
     // paints over the rest; so every pixel ends with the column of the region it lies in.
