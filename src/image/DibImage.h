@@ -63,6 +63,8 @@ public:
     // checks them, copies the picture and frees both blocks on every path. Null, and the object
     // empty, when the result is unusable.
     CDibSection* TakeOver(HLOCAL infoHandle, HLOCAL bitsHandle);
+    // Empties the object, freeing the picture.
+    void Discard();
 
     std::unique_ptr<CDibSection> section;
     BitmapDescription bitmap;
@@ -77,7 +79,6 @@ private:
     CDibSection* DecodeWith(const CSpiPluginList& plugin, const uint8_t* data, int32_t length);
     // The cipher branch of Load: reads a cipher file and decodes its payload.
     CDibSection* LoadCipherFile(const char* path);
-    void Discard();
     bool ExpandTo24();
     CDibSection* CreateSection();
     // Where a sample at a real coordinate falls: the pixel, its neighbour and the weight between.

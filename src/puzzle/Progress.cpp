@@ -184,6 +184,7 @@ const char* LoadProgress(const uint8_t* bytes, size_t size, DocumentFields& docu
     // The stored layout replaces the scatter, so the pieces are placed and built once, from the file.
     g_puzzle.CutLoadedPicture(file.columns, file.rows);
     g_puzzle.ExtractPieces();
+    g_puzzle.ReleaseCut();
 
     std::vector<CPiece*> byDepth(file.records.size() + 1, nullptr);
     size_t index = 0;

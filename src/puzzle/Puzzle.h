@@ -116,9 +116,12 @@ public:
     // loads before it replaces the puzzle on the board, and places the pieces from its records.
     // LoadPicture loads and scales the picture into image, touching nothing else; false unless it
     // has exactly the current picture size. CutLoadedPicture ends any drag, destroys the pieces and
-    // cuts image for the grid (a grid of 0 leaves the board empty).
+    // cuts image for the grid (a grid of 0 leaves the board empty), then empties image.
     bool LoadPicture(const char* path);
     void CutLoadedPicture(int32_t columns, int32_t rows);
+    // Frees the cut map and the upright picture once the pieces hold their pixels: nothing reads
+    // them after that, and they are a sixth of the memory of the largest game.
+    void ReleaseCut();
 
     // The cut map and the upright picture copy.
     void CutPicture();

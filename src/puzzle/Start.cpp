@@ -14,8 +14,15 @@ bool CPuzzle::Start(const char* path, int32_t columns, int32_t rows)
         return false;
     CutLoadedPicture(columns, rows);
     BuildPieces();
+    ReleaseCut();
     KeepInsideBoard();
     return true;
+}
+
+void CPuzzle::ReleaseCut()
+{
+    picturePixels.reset();
+    pieceMap.reset();
 }
 
 bool CPuzzle::LoadPicture(const char* path)
@@ -44,4 +51,7 @@ void CPuzzle::CutLoadedPicture(int32_t columns, int32_t rows)
     picturePixels = std::make_unique<uint8_t[]>(pixelCount * 3);
     pieceMap = std::make_unique<uint16_t[]>(pixelCount);
     CutPicture();
+    // The cut keeps its own upright copy, which is all the pieces are made from: the decoded
+    // picture would only add its two copies to the memory of every game.
+    image.Discard();
 }

@@ -152,6 +152,26 @@ TEST_F(ProgressTest, SaveAndLoadReproduceThePuzzle)
         EXPECT_EQ(piece->depth, 0);
 }
 
+// A game in play keeps its picture only in its pieces: a start and a load both free the decoded
+// picture, the upright copy and the map of the cut, which would otherwise add a sixth to the
+// memory of the largest game.
+TEST_F(ProgressTest, AGameKeepsItsPictureOnlyInItsPieces)
+{
+    std::vector<uint8_t> bytes = Store();
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load ? "loaded" : "started");
+        if (load) {
+            ASSERT_EQ(LoadProgress(bytes.data(), bytes.size(), shell.document), nullptr);
+        }
+        EXPECT_EQ(g_puzzle.image.section, nullptr);
+        EXPECT_EQ(g_puzzle.image.bits, nullptr);
+        EXPECT_EQ(g_puzzle.picturePixels, nullptr);
+        EXPECT_EQ(g_puzzle.pieceMap, nullptr);
+        ASSERT_NE(g_puzzle.sentinel.next, nullptr);
+        EXPECT_NE(g_puzzle.sentinel.next->pixels, nullptr);
+    }
+}
+
 // Reading a file gives its fields and every record in PieceId order, and changes nothing: not
 // the board, not the picture size, not the seed.
 TEST_F(ProgressTest, ReadingAFileGivesItsRecordsAndChangesNothing)
