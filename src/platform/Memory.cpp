@@ -14,8 +14,8 @@ constexpr int kLargestHeapBlock = 32 * 1024 * 1024;
 // The allocator's own limit of mapped blocks, restored after the reservation.
 constexpr int kMostMappedBlocks = 65536;
 constexpr uintptr_t kHugePage = uintptr_t{2} * 1024 * 1024;
-// The live buffers of the largest puzzle (80 x 60 pieces of a 1600 x 1200 picture on a full-HD
-// board) while the next picture loads: about 90 MiB.
+// More than the live buffers of the largest puzzle (80 x 60 pieces of a 1600 x 1200 picture on a
+// full-HD board) while the next picture loads, about 75 MiB: pages never touched cost nothing.
 constexpr size_t kWorkingMemory = size_t{96} * 1024 * 1024;
 
 void Reserve()
