@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "../tests/support/BmpWriter.h"
+#include "../tests/support/FakeWindow.h"
 #include "../tests/support/ScratchFolder.h"
 #include "display/Display.h"
-#include "platform/Window.h"
 #include "puzzle/Puzzle.h"
 
 extern char** environ;
@@ -33,17 +33,6 @@ extern char** environ;
 namespace {
 
 constexpr int kBuilds = 2;
-
-class CBoardWindow : public CWindowTarget {
-public:
-    void ClientSize(int32_t& width, int32_t& height) override
-    {
-        width = 1920;
-        height = 1080;
-    }
-    void ClientOrigin(int32_t& x, int32_t& y) override { x = y = 0; }
-    bool Show(const CSurface&) override { return true; }
-};
 
 double ProcessorMs()
 {
@@ -74,7 +63,8 @@ bool BuildPuzzle(const char* path)
 
 int RunOnce(const char* path, int count)
 {
-    static CBoardWindow window;
+    // A full-HD board; nothing is presented, so the window's copy of a shown frame costs nothing.
+    static CFakeWindow window(1920, 1080);
     g_display.InitWindowed(&window);
     g_puzzle.SetReady();
     for (int i = 0; i < count; ++i) {
