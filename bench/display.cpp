@@ -60,11 +60,7 @@ struct LargestBoard {
         puzzle.BuildPieces();
     }
 
-    void BuildAll()
-    {
-        for (CPiece* piece = puzzle.sentinel.next; piece; piece = piece->next)
-            piece->BuildSurface(true);
-    }
+    void BuildAll() { puzzle.RebuildSurfaces(true); }
 
     ~LargestBoard() { g_display.ReleaseAll(); }
 };

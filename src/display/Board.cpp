@@ -1,5 +1,8 @@
 // The board: filled with the board colour, pieces drawn bottom up; its snapshot; its colour.
+#include <algorithm>
+
 #include "display/Display.h"
+#include "platform/Thread.h"
 #include "puzzle/Puzzle.h"
 
 void CPuzzle::DrawBoard(CSurface* target)
@@ -8,11 +11,18 @@ void CPuzzle::DrawBoard(CSurface* target)
         target = g_display.backBuffer.get();
     if (!target)
         return;
-    target->Fill(boardColour);
-    // From the bottom piece up to the sentinel, which has no surface, so that later pieces cover
-    // earlier ones.
-    for (CPiece* piece = bottom; piece; piece = piece->prev)
-        piece->Blit(target);
+    // Bands of rows are drawn on the machine's cores, each with every piece clipped to it: the
+    // same pixels as one pass over the whole board.
+    const int32_t rows = target->Height();
+    SplitAcrossCores(static_cast<size_t>(std::max(rows, 0)), [this, target](size_t top, size_t end) {
+        const int32_t first = static_cast<int32_t>(top);
+        const int32_t last = static_cast<int32_t>(end);
+        target->FillRows(boardColour, first, last);
+        // From the bottom piece up to the sentinel, which has no surface, so that later pieces
+        // cover earlier ones.
+        for (CPiece* piece = bottom; piece; piece = piece->prev)
+            piece->Blit(target, first, last);
+    });
 }
 
 void CPuzzle::SnapshotBoard()
@@ -29,8 +39,12 @@ void CPuzzle::SnapshotBoard()
     }
     if (!snapshot || !g_display.backBuffer)
         return;
-    SurfaceRect whole = {0, 0, g_display.width, g_display.height};
-    snapshot->Copy(whole, *g_display.backBuffer, whole, false);
+    // In bands of rows on the machine's cores: a copy of a full board is held up by memory.
+    CSurface& source = *g_display.backBuffer;
+    SplitAcrossCores(static_cast<size_t>(g_display.height), [this, &source](size_t first, size_t end) {
+        SurfaceRect band = {0, static_cast<int32_t>(first), g_display.width, static_cast<int32_t>(end)};
+        snapshot->Copy(band, source, band, false);
+    });
 }
 
 void CPuzzle::ComputeBoardColour()

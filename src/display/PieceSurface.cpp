@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Surface.h"
+#include "platform/Thread.h"
 #include "puzzle/Puzzle.h"
 
 namespace {
@@ -119,8 +120,14 @@ void Bevel(uint32_t* pixels, int32_t width, int32_t height, bool thick)
 
 void CPiece::BuildSurface(bool thick)
 {
+    if (ShapeSurface())
+        DrawSurface(thick);
+}
+
+bool CPiece::ShapeSurface()
+{
     if (!pixels || sourceWidth <= 0 || sourceHeight <= 0)
-        return;
+        return false;
     const bool turned = rotation == 1 || rotation == 3;
     width = turned ? sourceHeight : sourceWidth;
     height = turned ? sourceWidth : sourceHeight;
@@ -129,9 +136,14 @@ void CPiece::BuildSurface(bool thick)
     if (!surface || surface->Width() != width || surface->Height() != height) {
         surface = CSurface::CreateUncleared(width, height);
         if (!surface)
-            return;
+            return false;
         surface->SetColourKey(0);
     }
+    return true;
+}
+
+void CPiece::DrawSurface(bool thick)
+{
     // No rotation but the four quarters is drawn: anything else shows nothing.
     if (rotation < 0 || rotation > 3) {
         surface->Fill(0);
@@ -148,15 +160,17 @@ bool CPiece::Covers(int32_t x, int32_t y) const
     return (surface->Pixels()[static_cast<size_t>(y) * static_cast<size_t>(surface->Width()) + x] & 0xFF) != 0;
 }
 
-void CPiece::Blit(CSurface* target)
+void CPiece::Blit(CSurface* target, int32_t top, int32_t bottom)
 {
     if (!surface || !target)
         return;
     SurfaceRect destination = {x, y, x + width, y + height};
     SurfaceRect source = {0, 0, width, height};
-    // Clip to the board, the target, one side at a time, moving the same side of the source along.
+    // Clip to the target's rows from top to bottom, one side at a time, moving the same side of
+    // the source along.
     const int32_t boardWidth = target->Width();
-    const int32_t boardHeight = target->Height();
+    top = std::max(top, 0);
+    bottom = std::min(bottom, target->Height());
     if (destination.left < 0) {
         source.left -= destination.left;
         destination.left = 0;
@@ -165,20 +179,37 @@ void CPiece::Blit(CSurface* target)
         source.right -= destination.right - boardWidth;
         destination.right = boardWidth;
     }
-    if (destination.top < 0) {
-        source.top -= destination.top;
-        destination.top = 0;
+    if (destination.top < top) {
+        source.top += top - destination.top;
+        destination.top = top;
     }
-    if (destination.bottom > boardHeight) {
-        source.bottom -= destination.bottom - boardHeight;
-        destination.bottom = boardHeight;
+    if (destination.bottom > bottom) {
+        source.bottom -= destination.bottom - bottom;
+        destination.bottom = bottom;
     }
-    // A piece wholly outside the board leaves an inverted rectangle, which copies nothing.
+    // A piece wholly outside leaves an inverted rectangle, which copies nothing.
     target->Copy(destination, *surface, source, true);
+}
+
+void BuildSurfaces(const std::vector<CPiece*>& pieces, bool thick)
+{
+    // The memory is taken here, on one thread, so that it all comes from the one heap the pieces'
+    // other blocks come from; only the drawing is shared.
+    std::vector<CPiece*> shaped;
+    shaped.reserve(pieces.size());
+    for (CPiece* piece : pieces)
+        if (piece->ShapeSurface())
+            shaped.push_back(piece);
+    SplitAcrossCores(shaped.size(), [&shaped, thick](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            shaped[i]->DrawSurface(thick);
+    });
 }
 
 void CPuzzle::RebuildSurfaces(bool thick)
 {
+    std::vector<CPiece*> pieces;
     for (CPiece* piece = sentinel.next; piece; piece = piece->next)
-        piece->BuildSurface(thick);
+        pieces.push_back(piece);
+    BuildSurfaces(pieces, thick);
 }

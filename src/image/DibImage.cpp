@@ -10,6 +10,7 @@
 #include "image/PluginList.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
+#include "platform/Thread.h"
 
 namespace {
 
@@ -83,6 +84,16 @@ std::string LowerCase(const char* text)
             c = static_cast<char>(c - 'A' + 'a');
     }
     return lower;
+}
+
+// Copies height rows of stride bytes, the first row of from becoming the last of to; bands of
+// rows on the machine's cores, for a large picture's copy is held up by memory, not by one core.
+void CopyFlipped(uint8_t* to, const uint8_t* from, uint64_t stride, int32_t height)
+{
+    SplitAcrossCores(static_cast<size_t>(std::max(height, 0)), [=](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i)
+            std::memcpy(to + (static_cast<size_t>(height) - 1 - i) * stride, from + i * stride, stride);
+    });
 }
 
 }  // namespace
@@ -184,8 +195,7 @@ CDibSection* CDibImage::TakeOver(HLOCAL infoHandle, HLOCAL bitsHandle)
             if (size <= kMaxPictureBytes && size <= LocalSize(bitsHandle))
                 bits = AllocateUncleared(size);
             if (bits) {
-                for (int32_t i = 0; i < height; ++i)
-                    std::memcpy(bits.get() + (height - 1 - i) * stride, rows + i * stride, stride);
+                CopyFlipped(bits.get(), rows, stride, height);
                 taken = true;
             }
         }
@@ -275,8 +285,7 @@ CDibSection* CDibImage::CreateSection()
     created->width = width;
     created->height = height;
     created->stride = static_cast<int32_t>(stride);
-    for (int32_t i = 0; i < height; ++i)
-        std::memcpy(created->pixels.get() + i * stride, bits.get() + (height - 1 - i) * stride, stride);
+    CopyFlipped(created->pixels.get(), bits.get(), stride, height);
 
     bitmap.bmType = 0;
     bitmap.bmWidth = width;

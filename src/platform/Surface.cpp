@@ -71,7 +71,16 @@ std::unique_ptr<CSurface> CSurface::Make(int32_t width, int32_t height, bool cle
 
 void CSurface::Fill(uint32_t value)
 {
-    std::fill_n(pixels.get(), static_cast<size_t>(width) * static_cast<size_t>(height), value);
+    FillRows(value, 0, height);
+}
+
+void CSurface::FillRows(uint32_t value, int32_t top, int32_t bottom)
+{
+    top = std::max(top, 0);
+    bottom = std::min(bottom, height);
+    if (top < bottom)
+        std::fill(pixels.get() + static_cast<size_t>(top) * static_cast<size_t>(width),
+                  pixels.get() + static_cast<size_t>(bottom) * static_cast<size_t>(width), value);
 }
 
 void CSurface::SetColourKey(uint32_t key)

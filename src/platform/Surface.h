@@ -50,6 +50,8 @@ public:
 
     // Sets every pixel to a raw pixel value.
     void Fill(uint32_t value);
+    // Sets the pixels of the rows from top up to bottom, clipped to the surface, to a raw value.
+    void FillRows(uint32_t value, int32_t top, int32_t bottom);
     // Pixels of source equal to this value are skipped by keyed copies from this surface.
     void SetColourKey(uint32_t key);
     // Copies sourceRect of source to destination at 1:1, clipped to both surfaces; with keyed,

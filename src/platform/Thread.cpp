@@ -1,7 +1,9 @@
 // Worker threads on std::thread: a suspended thread waits for its resume signal.
 #include "platform/Thread.h"
 
+#include <algorithm>
 #include <system_error>
+#include <vector>
 
 CWorkerThread::CWorkerThread(Procedure procedure) : procedure(std::move(procedure)) {}
 
@@ -58,4 +60,28 @@ void CWorkerThread::Wait()
     }
     wake.notify_one();
     thread.join();
+}
+
+void SplitAcrossCores(size_t count, const std::function<void(size_t begin, size_t end)>& work)
+{
+    const size_t parts = std::min<size_t>(std::max(std::thread::hardware_concurrency(), 1u), count);
+    std::vector<std::unique_ptr<CWorkerThread>> workers;
+    for (size_t part = 1; part < parts; ++part) {
+        const size_t begin = count * part / parts;
+        const size_t end = count * (part + 1) / parts;
+        std::unique_ptr<CWorkerThread> worker = CWorkerThread::BeginSuspended([&work, begin, end] {
+            work(begin, end);
+            return 0u;
+        });
+        if (!worker) {
+            work(begin, end);
+            continue;
+        }
+        worker->Resume();
+        workers.push_back(std::move(worker));
+    }
+    if (parts > 0)
+        work(0, count / parts);
+    for (std::unique_ptr<CWorkerThread>& worker : workers)
+        worker->Wait();
 }

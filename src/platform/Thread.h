@@ -1,8 +1,10 @@
 // Worker threads: a procedure on a thread of its own, started suspended, resumed, asked for its
-// exit code and waited for. The image browser makes its thumbnails on one.
+// exit code and waited for. The image browser makes its thumbnails on one. And work shared among
+// the machine's cores.
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -45,3 +47,9 @@ private:
     std::atomic<uint32_t> exitCode{STILL_ACTIVE};
     std::thread thread;
 };
+
+// Splits the indices below count into one contiguous range per core of the machine and runs
+// work(begin, end) for each, the calling thread taking the first, in parallel; returns once every
+// range is done. The ranges must not write anything in common. A range that gets no thread of
+// its own is worked through by the calling thread.
+void SplitAcrossCores(size_t count, const std::function<void(size_t begin, size_t end)>& work);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Thread.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/Random.h"
 
@@ -180,69 +181,96 @@ void CPuzzle::CutPicture()
     // A grid must fit a PieceId and give every cell at least one pixel; the latter keeps every
     // line and knob root at least one pixel inside the picture, so the owner reads below stay
     // in range. The program only cuts grids from its own table, which meet both.
-    if (!pieceMap || !picturePixels || columns < 1 || rows < 1 || columns > 256 || rows > 128 ||
-        width < columns || height < rows)
+    if (!pieceMap || !picturePixels)
         return;
     const size_t rowBytes = static_cast<size_t>(width) * 3;
+    // Any other grid leaves one blank piece.
+    if (columns < 1 || rows < 1 || columns > 256 || rows > 128 || width < columns || height < rows) {
+        std::fill_n(pieceMap.get(), static_cast<size_t>(width) * static_cast<size_t>(height), uint16_t{0});
+        std::fill_n(picturePixels.get(), rowBytes * static_cast<size_t>(height), uint8_t{0});
+        return;
+    }
     uint16_t* map = pieceMap.get();
     auto at = [map, width](int32_t x, int32_t y) -> uint16_t& {
         return map[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
     };
 
-    // The section is stored bottom line first; the copy is upright, each line raised while it is
-    // at hand. A section of another size is left out rather than read past its end.
-    const BitmapDescription& bitmap = image.bitmap;
-    if (bitmap.bmBits && bitmap.bmWidth == width && bitmap.bmHeight == height &&
-        bitmap.bmWidthBytes > 0 && static_cast<size_t>(bitmap.bmWidthBytes) >= rowBytes) {
-        for (int32_t i = 0; i < height; ++i) {
-            uint8_t* line = picturePixels.get() + static_cast<size_t>(height - 1 - i) * rowBytes;
-            std::memcpy(line, bitmap.bmBits + static_cast<size_t>(i) * static_cast<size_t>(bitmap.bmWidthBytes), rowBytes);
-            RaiseToEight(line, rowBytes);
-        }
-    } else {
-        RaiseToEight(picturePixels.get(), rowBytes * static_cast<size_t>(height));
-    }
-
     SetStream(seed, 1);
     cellWidth = static_cast<double>(width) / columns;
     cellHeight = static_cast<double>(height) / rows;
+    std::vector<Wave> columnWaves;
+    for (int32_t j = 1; j < columns; ++j)
+        columnWaves.push_back(DrawWave(columns, width));
+    std::vector<Wave> rowWaves;
+    for (int32_t j = 1; j < rows; ++j)
+        rowWaves.push_back(DrawWave(rows, height));
 
-    // Each line paints its column number from itself to beyond the next line, which then
-    // paints over the rest; so every pixel ends with the column of the region it lies in.
-    const int32_t columnReach = static_cast<int32_t>(cellWidth * 4 / 3);
-    for (int32_t j = 1; j < columns; ++j) {
-        Wave wave = DrawWave(columns, width);
-        for (int32_t y = 0; y < height; ++y) {
-            int32_t x0 = LinePosition(j, Sine(wave, y), cellWidth);
-            int32_t last = std::min(x0 + columnReach, width - 1);
-            for (int32_t x = std::max(x0, 0); x <= last; ++x)
-                at(x, y) = static_cast<uint16_t>(j);
-        }
-    }
-
-    // Rows the same way, into the high byte. A line's pixels never overlap each other, so its
-    // band is written row by row (in the map's own order) rather than column by column.
+    // Where each row line crosses each column, and the band of rows it paints.
     const int32_t rowReach = static_cast<int32_t>(cellHeight * 4 / 3);
-    std::vector<int32_t> lineTop(static_cast<size_t>(width));
-    for (int32_t j = 1; j < rows; ++j) {
-        Wave wave = DrawWave(rows, height);
-        int32_t bandTop = height;
-        int32_t bandBottom = -1;
-        for (int32_t x = 0; x < width; ++x) {
-            lineTop[x] = LinePosition(j, Sine(wave, x), cellHeight);
-            bandTop = std::min(bandTop, lineTop[x]);
-            bandBottom = std::max(bandBottom, lineTop[x] + rowReach);
-        }
-        const uint16_t high = static_cast<uint16_t>(j << 8);
-        for (int32_t y = std::max(bandTop, 0); y <= std::min(bandBottom, height - 1); ++y) {
-            uint16_t* line = map + static_cast<size_t>(y) * static_cast<size_t>(width);
+    std::vector<int32_t> lineTops(rowWaves.size() * static_cast<size_t>(width));
+    std::vector<int32_t> bandTops(rowWaves.size(), height);
+    std::vector<int32_t> bandBottoms(rowWaves.size(), -1);
+    SplitAcrossCores(rowWaves.size(), [&](size_t first, size_t end) {
+        for (size_t line = first; line < end; ++line) {
+            const int32_t j = static_cast<int32_t>(line) + 1;
+            int32_t* lineTop = lineTops.data() + line * static_cast<size_t>(width);
             for (int32_t x = 0; x < width; ++x) {
-                const uint16_t value = line[x];
-                const bool covered = y >= lineTop[x] && y <= lineTop[x] + rowReach;
-                line[x] = covered ? static_cast<uint16_t>(high | (value & 0xFF)) : value;
+                lineTop[x] = LinePosition(j, Sine(rowWaves[line], x), cellHeight);
+                bandTops[line] = std::min(bandTops[line], lineTop[x]);
+                bandBottoms[line] = std::max(bandBottoms[line], lineTop[x] + rowReach);
             }
         }
-    }
+    });
+
+    // Every picture row is copied and painted on its own, so bands of rows share the machine's
+    // cores; within a row, the lines paint in the same order as one pass over the whole map.
+    const BitmapDescription& bitmap = image.bitmap;
+    const bool sectionFits = bitmap.bmBits && bitmap.bmWidth == width && bitmap.bmHeight == height &&
+                             bitmap.bmWidthBytes > 0 && static_cast<size_t>(bitmap.bmWidthBytes) >= rowBytes;
+    const int32_t columnReach = static_cast<int32_t>(cellWidth * 4 / 3);
+    SplitAcrossCores(static_cast<size_t>(height), [&](size_t first, size_t end) {
+        const int32_t top = static_cast<int32_t>(first);
+        const int32_t bottom = static_cast<int32_t>(end);  // the first row after the band
+        // The section is stored bottom line first; the copy is upright, each line raised while it
+        // is at hand. A section of another size is left out rather than read past its end.
+        for (int32_t y = top; y < bottom; ++y) {
+            uint8_t* line = picturePixels.get() + static_cast<size_t>(y) * rowBytes;
+            if (sectionFits)
+                std::memcpy(line, bitmap.bmBits + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(bitmap.bmWidthBytes), rowBytes);
+            else
+                std::memset(line, 0, rowBytes);
+            RaiseToEight(line, rowBytes);
+        }
+        // Left of the first line lies column 0, above the first row line row 0.
+        std::fill(map + first * static_cast<size_t>(width), map + end * static_cast<size_t>(width), uint16_t{0});
+
+        // Each line paints its column number from itself to beyond the next line, which then
+        // paints over the rest; so every pixel ends with the column of the region it lies in.
+        for (int32_t j = 1; j < columns; ++j) {
+            const Wave& wave = columnWaves[static_cast<size_t>(j) - 1];
+            for (int32_t y = top; y < bottom; ++y) {
+                int32_t x0 = LinePosition(j, Sine(wave, y), cellWidth);
+                int32_t last = std::min(x0 + columnReach, width - 1);
+                for (int32_t x = std::max(x0, 0); x <= last; ++x)
+                    at(x, y) = static_cast<uint16_t>(j);
+            }
+        }
+
+        // Rows the same way, into the high byte, line by line in the map's own order.
+        for (int32_t j = 1; j < rows; ++j) {
+            const size_t line = static_cast<size_t>(j) - 1;
+            const int32_t* lineTop = lineTops.data() + line * static_cast<size_t>(width);
+            const uint16_t high = static_cast<uint16_t>(j << 8);
+            for (int32_t y = std::max(bandTops[line], top); y <= std::min(bandBottoms[line], bottom - 1); ++y) {
+                uint16_t* row = map + static_cast<size_t>(y) * static_cast<size_t>(width);
+                for (int32_t x = 0; x < width; ++x) {
+                    const uint16_t value = row[x];
+                    const bool covered = y >= lineTop[x] && y <= lineTop[x] + rowReach;
+                    row[x] = covered ? static_cast<uint16_t>(high | (value & 0xFF)) : value;
+                }
+            }
+        }
+    });
 
     // Stream 1 replays the lines; stream 0 shapes the knobs, and the scatter continues it.
     SetStream(seed, 0);

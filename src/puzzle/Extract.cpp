@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Thread.h"
 #include "puzzle/Puzzle.h"
 
 namespace {
@@ -93,17 +94,21 @@ void CPuzzle::ExtractPieces()
         }
     bottom = last;
 
-    // Each run of owned pixels is copied whole into its piece, which starts transparent.
-    for (int32_t y = 0; y < height && map && picturePixels; ++y) {
-        const uint8_t* line = picturePixels.get() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
-        for (size_t i = rowRuns[static_cast<size_t>(y)]; i < rowRuns[static_cast<size_t>(y) + 1]; ++i) {
-            const Run& run = runs[i];
-            CPiece& piece = *pieceIndex[run.index];
-            uint8_t* target = piece.pixels.get() + (static_cast<size_t>(y - piece.y) * static_cast<size_t>(piece.sourceWidth) +
-                                                    static_cast<size_t>(run.x - piece.x)) * 3;
-            std::memcpy(target, line + static_cast<size_t>(run.x) * 3, static_cast<size_t>(run.length) * 3);
-        }
-    }
+    // Each run of owned pixels is copied whole into its piece, which starts transparent. No two
+    // runs share a pixel, so bands of rows are copied on the machine's cores.
+    if (map && picturePixels)
+        SplitAcrossCores(static_cast<size_t>(height), [&](size_t first, size_t end) {
+            for (size_t y = first; y < end; ++y) {
+                const uint8_t* line = picturePixels.get() + y * static_cast<size_t>(width) * 3;
+                for (size_t i = rowRuns[y]; i < rowRuns[y + 1]; ++i) {
+                    const Run& run = runs[i];
+                    CPiece& piece = *pieceIndex[run.index];
+                    uint8_t* target = piece.pixels.get() + ((y - static_cast<size_t>(piece.y)) * static_cast<size_t>(piece.sourceWidth) +
+                                                            static_cast<size_t>(run.x - piece.x)) * 3;
+                    std::memcpy(target, line + static_cast<size_t>(run.x) * 3, static_cast<size_t>(run.length) * 3);
+                }
+            }
+        });
 
     for (CPiece* piece = sentinel.next; piece; piece = piece->next)
         for (int d = Right; d <= Up; ++d) {

@@ -87,14 +87,16 @@ void CPuzzle::BuildPieces()
 void CPuzzle::ScatterPieces()
 {
     int32_t halfWidth = g_display.width / 2;
+    std::vector<CPiece*> pieces;
     for (CPiece* piece = sentinel.next; piece; piece = piece->next) {
         piece->x = static_cast<int32_t>(RandomBelow(halfWidth, 0)) + halfWidth -
                    static_cast<int32_t>(cellWidth);
         piece->y = static_cast<int32_t>(
             RandomBelow(g_display.height - static_cast<int32_t>(cellHeight), 0));
         piece->rotation = static_cast<int32_t>(RandomBelow(4.0, 0));
-        piece->BuildSurface(g_settings.pieceMode != 0);
+        pieces.push_back(piece);
     }
+    BuildSurfaces(pieces, g_settings.pieceMode != 0);
 }
 
 void CPuzzle::ShuffleDepth()

@@ -195,9 +195,9 @@ const char* LoadProgress(const uint8_t* bytes, size_t size, DocumentFields& docu
             piece->x = record.x;
             piece->y = record.y;
             piece->rotation = record.rotation;
-            piece->BuildSurface(g_settings.pieceMode != 0);
             byDepth[record.depth] = piece;
         }
+    BuildSurfaces(std::vector<CPiece*>(byDepth.begin() + 1, byDepth.end()), g_settings.pieceMode != 0);
     RestackByDepth(g_puzzle, byDepth);
 
     // The joins are not stored: every pair that lies exactly in place is joined again.

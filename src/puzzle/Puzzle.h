@@ -53,12 +53,17 @@ public:
     // Rotates, shades (with the second ring of the thick look when thick) and converts the pixels
     // into its colour-keyed surface, made anew only when the piece's shape changes.
     void BuildSurface(bool thick);
+    // The two halves of BuildSurface: the surface's size for the rotation, made anew when it
+    // changes (false, and no surface, when there is nothing to draw or no memory for it), and
+    // the drawing into a surface so shaped.
+    bool ShapeSurface();
+    void DrawSurface(bool thick);
     // True when the turned piece's pixel at (x, y), from its top-left corner, is opaque: its
     // blue is not 0. False outside the piece or without a surface.
     bool Covers(int32_t x, int32_t y) const;
-    // Copies the piece onto a board-sized target at its position, clipped to the target, skipping
-    // transparency.
-    void Blit(CSurface* target);
+    // Copies the piece onto a board-sized target at its position, clipped to the target's rows
+    // from top up to bottom (all of them by default), skipping transparency.
+    void Blit(CSurface* target, int32_t top = 0, int32_t bottom = INT32_MAX);
 
     // True when this piece and other are in snap contact: same-rotation grid neighbours whose
     // centres lie less than radius from exactly in place. For such neighbours the offset (dx, dy)
@@ -99,6 +104,8 @@ CPiece* AppendPiece(CPiece* start);
 CPiece* FindPiece(CPiece* start, int32_t id);
 // Clears mark on start and every node after it.
 void ClearMarks(CPiece* start);
+// BuildSurface for every piece of the list, the drawing shared among the machine's cores.
+void BuildSurfaces(const std::vector<CPiece*>& pieces, bool thick);
 
 class CPuzzle {
 public:

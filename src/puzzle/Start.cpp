@@ -48,8 +48,9 @@ void CPuzzle::CutLoadedPicture(int32_t columns, int32_t rows)
         return;
     }
     size_t pixelCount = static_cast<size_t>(g_pictureWidth) * static_cast<size_t>(g_pictureHeight);
-    picturePixels = std::make_unique<uint8_t[]>(pixelCount * 3);
-    pieceMap = std::make_unique<uint16_t[]>(pixelCount);
+    // The cut writes every byte of both.
+    picturePixels = std::make_unique_for_overwrite<uint8_t[]>(pixelCount * 3);
+    pieceMap = std::make_unique_for_overwrite<uint16_t[]>(pixelCount);
     CutPicture();
     // The cut keeps its own upright copy, which is all the pieces are made from: the decoded
     // picture would only add its two copies to the memory of every game.
