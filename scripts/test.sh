@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything with warnings as errors and runs every test in a
 # shuffled order; checks the layers' includes; then runs the core's tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the tests of the worker thread and the image
-# browser under ThreadSanitizer, and last a short run of every fuzz target.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the tests of the worker threads, of the image
+# browser and of the code that shares the cores under ThreadSanitizer, and last a short run of
+# every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,10 +32,10 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS
 cmake --build build-sanitize -j "$jobs" --target dibreader $sanitized
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --timeout "$timeout" -L sanitize
 
-# Only the programs labelled "thread" are built a third time. Any report fails the test.
+# Only the programs labelled "thread" are built a third time, also at -O1. Any report fails the test.
 threaded=$(ctest --test-dir build -N -L thread | sed -n 's/^ *Test *#[0-9]*: *\([^ ]*\).*/test_\1/p')
-cmake -S . -B build-thread -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-  -DKALEIDRA_SANITIZE_THREAD=ON -DKALEIDRA_BUILD_TESTS=ON
+cmake -S . -B build-thread -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DKALEIDRA_SANITIZE_THREAD=ON -DKALEIDRA_BUILD_TESTS=ON
 cmake --build build-thread -j "$jobs" --target dibreader $threaded
 ctest --test-dir build-thread --output-on-failure -j "$jobs" --timeout "$timeout" -L thread
 

@@ -1,8 +1,11 @@
-// The worker thread: held until resumed, its exit code, and the hand-over of what it wrote.
+// The worker thread: held until resumed, its exit code, and the hand-over of what it wrote; and work
+// split among the cores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -60,5 +63,28 @@ TEST(WorkerThread, ExitCodeHandsOverTheProcedureWrites)
         ASSERT_EQ(written.size(), 1000u);
         EXPECT_EQ(written.back(), round);
         worker.reset();
+    }
+}
+
+// Every index is worked on exactly once, in ranges that each run on a thread of their own (the
+// calling thread takes one), and the call returns only when all of them are done.
+TEST(SplitAcrossCores, CoversEveryIndexOnce)
+{
+    for (size_t count : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{1201}}) {
+        std::vector<int> visits(count, 0);
+        std::vector<std::thread::id> threads(count);
+        SplitAcrossCores(count, [&](size_t begin, size_t end) {
+            ASSERT_LE(begin, end);
+            for (size_t i = begin; i < end; ++i) {
+                ++visits[i];
+                threads[i] = std::this_thread::get_id();
+            }
+        });
+        EXPECT_EQ(std::count(visits.begin(), visits.end(), 1), static_cast<std::ptrdiff_t>(count)) << count;
+        if (count == 0)
+            continue;
+        EXPECT_EQ(threads.front(), std::this_thread::get_id()) << count;
+        const size_t parts = std::min<size_t>(std::max(std::thread::hardware_concurrency(), 1u), count);
+        EXPECT_EQ(std::set<std::thread::id>(threads.begin(), threads.end()).size(), parts) << count;
     }
 }
