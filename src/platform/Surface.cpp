@@ -35,20 +35,11 @@ void CopyKeyedRow(uint32_t* to, const uint32_t* from, int32_t count, uint32_t ke
 }
 }  // namespace
 
-CSurface::CSurface(int32_t width, int32_t height) : CSurface(width, height, true) {}
+CSurface::CSurface(int32_t width, int32_t height, uint32_t* pixels) : width(width), height(height), pixels(pixels) {}
 
-CSurface::CSurface(int32_t width, int32_t height, bool cleared) : width(0), height(0)
+void CSurface::operator delete(void* block)
 {
-    if (width <= 0 || height <= 0)
-        return;
-    // Cleared, so that a surface nobody has drawn into yet shows black rather than stale memory.
-    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    pixels.reset(cleared ? new (std::nothrow) uint32_t[count]() : new (std::nothrow) uint32_t[count]);
-    // A surface without memory is empty, so nothing can address pixels it does not have.
-    if (pixels) {
-        this->width = width;
-        this->height = height;
-    }
+    ::operator delete(block);
 }
 
 std::unique_ptr<CSurface> CSurface::Create(int32_t width, int32_t height)
@@ -63,10 +54,20 @@ std::unique_ptr<CSurface> CSurface::CreateUncleared(int32_t width, int32_t heigh
 
 std::unique_ptr<CSurface> CSurface::Make(int32_t width, int32_t height, bool cleared)
 {
-    std::unique_ptr<CSurface> surface(new (std::nothrow) CSurface(width, height, cleared));
-    if (surface && !surface->pixels)
-        surface.reset();
-    return surface;
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    static_assert(sizeof(CSurface) % alignof(uint32_t) == 0);
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (count > (SIZE_MAX - sizeof(CSurface)) / sizeof(uint32_t))
+        return nullptr;
+    void* block = ::operator new(sizeof(CSurface) + count * sizeof(uint32_t), std::nothrow);
+    if (!block)
+        return nullptr;
+    uint32_t* pixels = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(block) + sizeof(CSurface));
+    // Cleared, so that a surface nobody has drawn into yet shows black rather than stale memory.
+    if (cleared)
+        std::fill_n(pixels, count, 0u);
+    return std::unique_ptr<CSurface>(new (block) CSurface(width, height, pixels));
 }
 
 void CSurface::Fill(uint32_t value)
@@ -79,8 +80,8 @@ void CSurface::FillRows(uint32_t value, int32_t top, int32_t bottom)
     top = std::max(top, 0);
     bottom = std::min(bottom, height);
     if (top < bottom)
-        std::fill(pixels.get() + static_cast<size_t>(top) * static_cast<size_t>(width),
-                  pixels.get() + static_cast<size_t>(bottom) * static_cast<size_t>(width), value);
+        std::fill(pixels + static_cast<size_t>(top) * static_cast<size_t>(width),
+                  pixels + static_cast<size_t>(bottom) * static_cast<size_t>(width), value);
 }
 
 void CSurface::SetColourKey(uint32_t key)
@@ -119,8 +120,8 @@ bool CSurface::Copy(const SurfaceRect& destination, const CSurface& source, cons
     if (copyWidth <= 0 || copyHeight <= 0)
         return true;
 
-    const uint32_t* from = source.pixels.get() + sourceY * source.width + sourceX;
-    uint32_t* to = pixels.get() + destinationY * width + destinationX;
+    const uint32_t* from = source.pixels + sourceY * source.width + sourceX;
+    uint32_t* to = pixels + destinationY * width + destinationX;
     // Both now fit inside a surface, so 32 bits hold them.
     int32_t rowLength = static_cast<int32_t>(copyWidth);
     // The rows of a piece-sized copy lie far apart in a large target, and small sources lie
@@ -152,7 +153,7 @@ bool CSurface::Lock(SurfaceLock& lock) const
 {
     if (g_failLocks)
         return false;
-    lock.pixels = pixels.get();
+    lock.pixels = pixels;
     lock.pitch = width;
     lock.format = kDisplayFormat;
     return true;
@@ -183,12 +184,12 @@ bool CSurface::Upload(const uint8_t* rows, int32_t rowWidth, int32_t rowCount)
     int32_t copyHeight = std::min(rowCount, height);
     // Rows as wide as the surface follow each other without gaps on both sides: one long row.
     if (rowWidth == width) {
-        ConvertPixels(rows, static_cast<size_t>(width) * static_cast<size_t>(copyHeight), pixels.get());
+        ConvertPixels(rows, static_cast<size_t>(width) * static_cast<size_t>(copyHeight), pixels);
         return true;
     }
     for (int32_t y = 0; y < copyHeight; ++y)
         ConvertPixels(rows + static_cast<size_t>(y) * rowWidth * 3, static_cast<size_t>(copyWidth),
-                      pixels.get() + static_cast<size_t>(y) * width);
+                      pixels + static_cast<size_t>(y) * width);
     return true;
 }
 

@@ -30,12 +30,15 @@ struct SurfaceLock {
     PixelFormat format;
 };
 
+// A surface and its pixels are one block of memory, so that the thousands of pieces of a puzzle
+// each take one block for their surface rather than two.
 class CSurface {
 public:
-    CSurface(int32_t width, int32_t height);
     ~CSurface() = default;
     CSurface(const CSurface&) = delete;
     CSurface& operator=(const CSurface&) = delete;
+    // Gives the whole block back; surfaces are made by Create and CreateUncleared only.
+    static void operator delete(void* block);
 
     // Null when the size is not positive or the memory cannot be had.
     static std::unique_ptr<CSurface> Create(int32_t width, int32_t height);
@@ -45,8 +48,8 @@ public:
 
     int32_t Width() const { return width; }
     int32_t Height() const { return height; }
-    uint32_t* Pixels() { return pixels.get(); }
-    const uint32_t* Pixels() const { return pixels.get(); }
+    uint32_t* Pixels() { return pixels; }
+    const uint32_t* Pixels() const { return pixels; }
 
     // Sets every pixel to a raw pixel value.
     void Fill(uint32_t value);
@@ -67,12 +70,12 @@ public:
     bool Upload(const uint8_t* rows, int32_t rowWidth, int32_t rowCount);
 
 private:
-    CSurface(int32_t width, int32_t height, bool cleared);
+    CSurface(int32_t width, int32_t height, uint32_t* pixels);
     static std::unique_ptr<CSurface> Make(int32_t width, int32_t height, bool cleared);
 
     int32_t width;
     int32_t height;
-    std::unique_ptr<uint32_t[]> pixels;
+    uint32_t* pixels;  // right after the surface, in its block
     uint32_t colourKey = 0;
     bool hasColourKey = false;
 };

@@ -653,10 +653,10 @@ protected:
     // The board as the core draws the model puzzle (g_puzzle) into a surface of the given size.
     static QImage RenderBoard(QSize size)
     {
-        CSurface surface(size.width(), size.height());
+        std::unique_ptr<CSurface> surface = CSurface::Create(size.width(), size.height());
         g_puzzle.boardColour = kBoardColour & 0xFFFFFF;
-        g_puzzle.DrawBoard(&surface);
-        QImage image(reinterpret_cast<const uchar*>(surface.Pixels()), size.width(), size.height(),
+        g_puzzle.DrawBoard(surface.get());
+        QImage image(reinterpret_cast<const uchar*>(surface->Pixels()), size.width(), size.height(),
                      size.width() * 4, QImage::Format_RGB32);
         return image.copy();
     }

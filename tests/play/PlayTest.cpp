@@ -294,12 +294,12 @@ TEST_F(DragTest, FrameDrawsTheGroupAsItsPiecesBlittedInOrder)
     ASSERT_TRUE(g_puzzle.PickUp(225, 205));  // a, the top piece, where it overlaps b
     for (int32_t x : {150, -20}) {
         DragTo(x, 7);
-        CSurface reference(640, 480);
-        ASSERT_TRUE(reference.Copy({0, 0, 640, 480}, *g_puzzle.snapshot, {0, 0, 640, 480}, false));
+        std::unique_ptr<CSurface> reference = CSurface::Create(640, 480);
+        ASSERT_TRUE(reference->Copy({0, 0, 640, 480}, *g_puzzle.snapshot, {0, 0, 640, 480}, false));
         for (CPiece* piece = g_puzzle.dragGroup; piece; piece = piece->next)
-            piece->Blit(&reference);
+            piece->Blit(reference.get());
         const uint32_t* drawn = g_display.backBuffer->Pixels();
-        EXPECT_TRUE(std::equal(reference.Pixels(), reference.Pixels() + 640 * 480, drawn));
+        EXPECT_TRUE(std::equal(reference->Pixels(), reference->Pixels() + 640 * 480, drawn));
     }
     g_puzzle.Drop();
 }
