@@ -62,9 +62,14 @@ void CWorkerThread::Wait()
     thread.join();
 }
 
+size_t CoreCount()
+{
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
 void SplitAcrossCores(size_t count, const std::function<void(size_t begin, size_t end)>& work)
 {
-    const size_t parts = std::min<size_t>(std::max(std::thread::hardware_concurrency(), 1u), count);
+    const size_t parts = std::min(CoreCount(), count);
     std::vector<std::unique_ptr<CWorkerThread>> workers;
     for (size_t part = 1; part < parts; ++part) {
         const size_t begin = count * part / parts;

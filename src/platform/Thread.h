@@ -48,6 +48,9 @@ private:
     std::thread thread;
 };
 
+// The number of the machine's cores, at least 1: the most ranges SplitAcrossCores makes.
+size_t CoreCount();
+
 // Splits the indices below count into one contiguous range per core of the machine and runs
 // work(begin, end) for each, the calling thread taking the first, in parallel; returns once every
 // range is done. The ranges must not write anything in common. A range that gets no thread of

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "platform/Thread.h"
@@ -43,39 +44,67 @@ void CPuzzle::ExtractPieces()
 
     // One sweep over the map finds every piece's bounds and the runs of one owner each that make
     // up a row: a row holds only a few per cell. The copies then follow the runs, so the map is
-    // read once instead of once for every piece's box around it.
+    // read once instead of once for every piece's box around it. A band of rows for each of the
+    // machine's cores is swept into its own runs and bounds, and copied from them.
     struct Run {
         int32_t x;
         int32_t length;
         uint32_t index;  // of the owning piece
     };
-    std::vector<Run> runs;
-    std::vector<size_t> rowRuns(static_cast<size_t>(std::max(height, 0)) + 1, 0);
-    std::vector<Rect> bounds(count, EmptyBounds());
+    struct Band {
+        size_t first;  // the band's rows, the last one excluded
+        size_t end;
+        std::vector<Run> runs;
+        std::vector<size_t> rowRuns;  // where each row's runs begin, and the end of the last
+        std::vector<Rect> bounds;
+    };
     const uint16_t* map = pieceMap.get();
-    if (map && picturePixels) {
-        runs.reserve(static_cast<size_t>(height) * static_cast<size_t>(columns) * 2);
-        for (int32_t y = 0; y < height; ++y) {
-            const uint16_t* line = map + static_cast<size_t>(y) * static_cast<size_t>(width);
+    const bool cut = map && picturePixels && height > 0;
+    const size_t lines = cut ? static_cast<size_t>(height) : 0;
+    // Every band's memory is taken here, on one thread, from the heap the pieces' blocks come from.
+    std::vector<Band> bands(std::min(CoreCount(), lines));
+    for (size_t part = 0; part < bands.size(); ++part) {
+        Band& band = bands[part];
+        band.first = lines * part / bands.size();
+        band.end = lines * (part + 1) / bands.size();
+        band.runs.reserve((band.end - band.first) * static_cast<size_t>(columns) * 2);
+        band.rowRuns.assign(band.end - band.first + 1, 0);
+        band.bounds.assign(count, EmptyBounds());
+    }
+    auto sweep = [&](Band& band) {
+        for (size_t y = band.first; y < band.end; ++y) {
+            const uint16_t* line = map + y * static_cast<size_t>(width);
             for (int32_t x = 0; x < width;) {
                 const uint16_t id = line[x];
-                const int32_t end = RunEnd(line, x, width, id);
+                const int32_t runEnd = RunEnd(line, x, width, id);
                 const int32_t row = id >> 8;
                 const int32_t column = id & 0xFF;
                 if (row < rows && column < columns) {
                     const size_t index = static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column);
-                    Rect& box = bounds[index];
+                    Rect& box = band.bounds[index];
                     box.left = std::min(box.left, x);
-                    box.right = std::max(box.right, end - 1);
-                    box.top = std::min(box.top, y);
-                    box.bottom = y;
-                    runs.push_back({x, end - x, static_cast<uint32_t>(index)});
+                    box.right = std::max(box.right, runEnd - 1);
+                    box.top = std::min(box.top, static_cast<int32_t>(y));
+                    box.bottom = static_cast<int32_t>(y);
+                    band.runs.push_back({x, runEnd - x, static_cast<uint32_t>(index)});
                 }
-                x = end;
+                x = runEnd;
             }
-            rowRuns[static_cast<size_t>(y) + 1] = runs.size();
+            band.rowRuns[y - band.first + 1] = band.runs.size();
         }
-    }
+    };
+    SplitAcrossCores(bands.size(), [&](size_t firstBand, size_t endBand) {
+        for (Band& band : std::span(bands).subspan(firstBand, endBand - firstBand))
+            sweep(band);
+    });
+    std::vector<Rect> bounds(count, EmptyBounds());
+    for (const Band& band : bands)
+        for (size_t index = 0; index < count; ++index) {
+            Rect& box = bounds[index];
+            const Rect& part = band.bounds[index];
+            box = {std::min(box.left, part.left), std::min(box.top, part.top), std::max(box.right, part.right),
+                   std::max(box.bottom, part.bottom)};
+        }
 
     // Appending after the last piece made, not from the sentinel, keeps creation linear in the
     // number of pieces; the index lets the neighbour step find pieces without walking the list.
@@ -95,20 +124,23 @@ void CPuzzle::ExtractPieces()
     bottom = last;
 
     // Each run of owned pixels is copied whole into its piece, which starts transparent. No two
-    // runs share a pixel, so bands of rows are copied on the machine's cores.
-    if (map && picturePixels)
-        SplitAcrossCores(static_cast<size_t>(height), [&](size_t first, size_t end) {
-            for (size_t y = first; y < end; ++y) {
-                const uint8_t* line = picturePixels.get() + y * static_cast<size_t>(width) * 3;
-                for (size_t i = rowRuns[y]; i < rowRuns[y + 1]; ++i) {
-                    const Run& run = runs[i];
-                    CPiece& piece = *pieceIndex[run.index];
-                    uint8_t* target = piece.pixels.get() + ((y - static_cast<size_t>(piece.y)) * static_cast<size_t>(piece.sourceWidth) +
-                                                            static_cast<size_t>(run.x - piece.x)) * 3;
-                    std::memcpy(target, line + static_cast<size_t>(run.x) * 3, static_cast<size_t>(run.length) * 3);
-                }
+    // runs share a pixel, so each band copies its own.
+    auto copy = [&](const Band& band) {
+        for (size_t y = band.first; y < band.end; ++y) {
+            const uint8_t* line = picturePixels.get() + y * static_cast<size_t>(width) * 3;
+            for (size_t i = band.rowRuns[y - band.first]; i < band.rowRuns[y - band.first + 1]; ++i) {
+                const Run& run = band.runs[i];
+                CPiece& piece = *pieceIndex[run.index];
+                uint8_t* target = piece.pixels.get() + ((y - static_cast<size_t>(piece.y)) * static_cast<size_t>(piece.sourceWidth) +
+                                                        static_cast<size_t>(run.x - piece.x)) * 3;
+                std::memcpy(target, line + static_cast<size_t>(run.x) * 3, static_cast<size_t>(run.length) * 3);
             }
-        });
+        }
+    };
+    SplitAcrossCores(bands.size(), [&](size_t firstBand, size_t endBand) {
+        for (const Band& band : std::span(bands).subspan(firstBand, endBand - firstBand))
+            copy(band);
+    });
 
     for (CPiece* piece = sentinel.next; piece; piece = piece->next)
         for (int d = Right; d <= Up; ++d) {

@@ -84,7 +84,7 @@ TEST(SplitAcrossCores, CoversEveryIndexOnce)
         if (count == 0)
             continue;
         EXPECT_EQ(threads.front(), std::this_thread::get_id()) << count;
-        const size_t parts = std::min<size_t>(std::max(std::thread::hardware_concurrency(), 1u), count);
+        const size_t parts = std::min(CoreCount(), count);
         EXPECT_EQ(std::set<std::thread::id>(threads.begin(), threads.end()).size(), parts) << count;
     }
 }
