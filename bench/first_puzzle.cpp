@@ -8,7 +8,7 @@
 //                                its milliseconds (wall clock and processor time) and minor page
 //                                faults, then the peak resident size
 //
-// Processor time and page faults hardly depend on what else the machine runs; the wall clock does.
+// Processor time counts every thread of the process: a puzzle is built on all the machine's cores.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
