@@ -86,14 +86,21 @@ std::string LowerCase(const char* text)
     return lower;
 }
 
-// Copies height rows of stride bytes, the first row of from becoming the last of to; bands of
-// rows on the machine's cores, for a large picture's copy is held up by memory, not by one core.
+// Copies height rows of stride bytes, the first row of from becoming the last of to. A large
+// picture's copy is held up by memory, not by one core, so it goes in bands of rows on all of
+// them; a small one (a thumbnail's, an icon's) is done before a thread could start.
 void CopyFlipped(uint8_t* to, const uint8_t* from, uint64_t stride, int32_t height)
 {
-    SplitAcrossCores(static_cast<size_t>(std::max(height, 0)), [=](size_t first, size_t end) {
+    constexpr uint64_t kSharedCopy = 1 << 20;
+    auto copy = [=](size_t first, size_t end) {
         for (size_t i = first; i < end; ++i)
             std::memcpy(to + (static_cast<size_t>(height) - 1 - i) * stride, from + i * stride, stride);
-    });
+    };
+    const size_t rows = static_cast<size_t>(std::max(height, 0));
+    if (stride * rows < kSharedCopy)
+        copy(0, rows);
+    else
+        SplitAcrossCores(rows, copy);
 }
 
 }  // namespace
