@@ -81,8 +81,6 @@ int32_t InsideShift(int32_t position, int32_t size, int32_t boardSize)
 void CPuzzle::BuildPieces()
 {
     ExtractPieces();
-    // Freed before the surfaces are made, which then take its memory instead of adding to it.
-    ReleaseCut();
     ScatterPieces();
 }
 

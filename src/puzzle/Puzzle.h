@@ -137,7 +137,7 @@ public:
     void StampVerticalKnob(double x, double y, int32_t direction, PieceId owner, double cellWidth,
                            double cellHeight);
 
-    // Creates, extracts and links all pieces, frees the cut, then scatters them.
+    // Creates, extracts and links all pieces, then scatters them.
     void BuildPieces();
     // The first two steps of BuildPieces: creation with extraction, and the neighbour vectors.
     void ExtractPieces();

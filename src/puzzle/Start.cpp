@@ -14,6 +14,7 @@ bool CPuzzle::Start(const char* path, int32_t columns, int32_t rows)
         return false;
     CutLoadedPicture(columns, rows);
     BuildPieces();
+    ReleaseCut();
     KeepInsideBoard();
     return true;
 }
