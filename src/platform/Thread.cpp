@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <system_error>
-#include <vector>
 
 CWorkerThread::CWorkerThread(Procedure procedure) : procedure(std::move(procedure)) {}
 
@@ -69,24 +68,48 @@ size_t CoreCount()
 
 void SplitAcrossCores(size_t count, const std::function<void(size_t begin, size_t end)>& work)
 {
-    const size_t parts = std::min(CoreCount(), count);
-    std::vector<std::unique_ptr<CWorkerThread>> workers;
-    for (size_t part = 1; part < parts; ++part) {
-        const size_t begin = count * part / parts;
-        const size_t end = count * (part + 1) / parts;
-        std::unique_ptr<CWorkerThread> worker = CWorkerThread::BeginSuspended([&work, begin, end] {
-            work(begin, end);
-            return 0u;
-        });
-        if (!worker) {
-            work(begin, end);
-            continue;
-        }
-        worker->Resume();
-        workers.push_back(std::move(worker));
+    const size_t helpers = std::min(CoreCount(), count) - (count > 0 ? 1 : 0);
+    if (helpers == 0) {
+        if (count > 0)
+            work(0, count);
+        return;
     }
-    if (parts > 0)
-        work(0, count / parts);
-    for (std::unique_ptr<CWorkerThread>& worker : workers)
-        worker->Wait();
+    // The work goes in a few ranges per core, taken in turn by whichever thread is free. A helper
+    // may start late (its core is busy, or asleep and slow to wake): the calling thread then takes
+    // its ranges too, and waits at most for the ranges already begun, never for a helper to start.
+    // A helper that starts after the last range was taken ends at once; it holds on to the shared
+    // state, never to the caller's work.
+    struct Shared {
+        const std::function<void(size_t, size_t)>* work;
+        size_t count;
+        size_t ranges;
+        std::atomic<size_t> next{0};
+        std::atomic<size_t> finished{0};
+        std::mutex mutex;
+        std::condition_variable allFinished;
+    };
+    constexpr size_t kRangesPerCore = 4;
+    auto shared = std::make_shared<Shared>();
+    shared->work = &work;
+    shared->count = count;
+    shared->ranges = std::min(count, (helpers + 1) * kRangesPerCore);
+    auto takeRanges = [](Shared& state) {
+        for (size_t range; (range = state.next.fetch_add(1)) < state.ranges;) {
+            (*state.work)(state.count * range / state.ranges, state.count * (range + 1) / state.ranges);
+            if (state.finished.fetch_add(1) + 1 == state.ranges) {
+                std::lock_guard<std::mutex> lock(state.mutex);
+                state.allFinished.notify_all();
+            }
+        }
+    };
+    for (size_t helper = 0; helper < helpers; ++helper) {
+        try {
+            std::thread([shared, takeRanges] { takeRanges(*shared); }).detach();
+        } catch (const std::system_error&) {
+            break;  // no thread to be had: the calling thread does it all
+        }
+    }
+    takeRanges(*shared);
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    shared->allFinished.wait(lock, [&shared] { return shared->finished.load() == shared->ranges; });
 }

@@ -51,8 +51,8 @@ private:
 // The number of the machine's cores, at least 1: the most ranges SplitAcrossCores makes.
 size_t CoreCount();
 
-// Splits the indices below count into one contiguous range per core of the machine and runs
-// work(begin, end) for each, the calling thread taking the first, in parallel; returns once every
-// range is done. The ranges must not write anything in common. A range that gets no thread of
-// its own is worked through by the calling thread.
+// Splits the indices below count into contiguous ranges, a few for each core of the machine, and
+// runs work(begin, end) for each, in parallel on the calling thread and helpers; returns once every
+// range is done. The ranges must not write anything in common. Without helpers (one core, or no
+// thread to be had) the calling thread works through them all.
 void SplitAcrossCores(size_t count, const std::function<void(size_t begin, size_t end)>& work);

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/Thread.h"
@@ -66,25 +68,38 @@ TEST(WorkerThread, ExitCodeHandsOverTheProcedureWrites)
     }
 }
 
-// Every index is worked on exactly once, in ranges that each run on a thread of their own (the
-// calling thread takes one), and the call returns only when all of them are done.
+// Every index is worked on exactly once, in contiguous ranges, and the call returns only when all
+// of them are done.
 TEST(SplitAcrossCores, CoversEveryIndexOnce)
 {
     for (size_t count : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{1201}}) {
+        std::mutex mutex;
         std::vector<int> visits(count, 0);
-        std::vector<std::thread::id> threads(count);
+        std::vector<std::pair<size_t, size_t>> ranges;
         SplitAcrossCores(count, [&](size_t begin, size_t end) {
-            ASSERT_LE(begin, end);
-            for (size_t i = begin; i < end; ++i) {
+            ASSERT_LT(begin, end);
+            for (size_t i = begin; i < end; ++i)
                 ++visits[i];
-                threads[i] = std::this_thread::get_id();
-            }
+            std::lock_guard<std::mutex> lock(mutex);
+            ranges.emplace_back(begin, end);
         });
         EXPECT_EQ(std::count(visits.begin(), visits.end(), 1), static_cast<std::ptrdiff_t>(count)) << count;
-        if (count == 0)
-            continue;
-        EXPECT_EQ(threads.front(), std::this_thread::get_id()) << count;
-        const size_t parts = std::min(CoreCount(), count);
-        EXPECT_EQ(std::set<std::thread::id>(threads.begin(), threads.end()).size(), parts) << count;
+        std::sort(ranges.begin(), ranges.end());
+        for (size_t i = 1; i < ranges.size(); ++i)
+            EXPECT_EQ(ranges[i].first, ranges[i - 1].second) << count;
     }
+}
+
+// Work long enough for a helper to start is shared with it; on one core it all stays with the
+// calling thread.
+TEST(SplitAcrossCores, SharesLongWork)
+{
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    SplitAcrossCores(64, [&](size_t, size_t) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        std::lock_guard<std::mutex> lock(mutex);
+        threads.insert(std::this_thread::get_id());
+    });
+    EXPECT_EQ(threads.size() > 1, CoreCount() > 1);
 }
