@@ -193,8 +193,8 @@ void CPiece::Blit(CSurface* target, int32_t top, int32_t bottom)
 
 void BuildSurfaces(const std::vector<CPiece*>& pieces, bool thick)
 {
-    // The memory is taken here, on one thread, so that it all comes from the one heap the pieces'
-    // other blocks come from; only the drawing is shared.
+    // The surfaces are made here, on one thread, so that they all come from the one heap the
+    // pieces' other blocks come from; only the drawing is shared.
     std::vector<CPiece*> shaped;
     shaped.reserve(pieces.size());
     for (CPiece* piece : pieces)

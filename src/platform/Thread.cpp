@@ -1,4 +1,5 @@
-// Worker threads on std::thread: a suspended thread waits for its resume signal.
+// Worker threads on std::thread: a suspended thread waits for its resume signal. Work shared
+// among the cores runs on short-lived helper threads.
 #include "platform/Thread.h"
 
 #include <algorithm>

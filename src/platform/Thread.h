@@ -48,7 +48,7 @@ private:
     std::thread thread;
 };
 
-// The number of the machine's cores, at least 1: the most ranges SplitAcrossCores makes.
+// The number of the machine's cores, at least 1.
 size_t CoreCount();
 
 // Splits the indices below count into contiguous ranges, a few for each core of the machine, and

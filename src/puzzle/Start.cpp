@@ -43,8 +43,7 @@ void CPuzzle::CutLoadedPicture(int32_t columns, int32_t rows)
     this->columns = columns;
     this->rows = rows;
     if (columns == 0 || rows == 0) {
-        picturePixels.reset();
-        pieceMap.reset();
+        ReleaseCut();
         return;
     }
     size_t pixelCount = static_cast<size_t>(g_pictureWidth) * static_cast<size_t>(g_pictureHeight);
