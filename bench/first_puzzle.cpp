@@ -26,6 +26,7 @@
 #include "../tests/support/FakeWindow.h"
 #include "../tests/support/ScratchFolder.h"
 #include "display/Display.h"
+#include "image/Services.h"
 #include "puzzle/Puzzle.h"
 
 extern char** environ;
@@ -178,6 +179,7 @@ int Measure(int runs)
 
 int main(int argc, char** argv)
 {
+    StartServices();
     if (argc == 3)
         return RunOnce(argv[1], std::atoi(argv[2]));
     int runs = argc == 2 ? std::atoi(argv[1]) : 5;

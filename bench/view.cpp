@@ -18,6 +18,7 @@
 #include "../tests/support/VirtualScreen.h"
 #include "LargestPuzzle.h"
 #include "app/KaleidraView.h"
+#include "image/Services.h"
 #include "display/Display.h"
 #include "platform/Files.h"
 #include "puzzle/Progress.h"
@@ -330,6 +331,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    StartServices();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

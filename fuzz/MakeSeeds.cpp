@@ -14,6 +14,7 @@
 
 #include "framework/Profile.h"
 #include "image/Kld.h"
+#include "image/Services.h"
 #include "imgreader/Fixtures.h"
 #include "platform/Files.h"
 #include "puzzle/Grids.h"
@@ -185,6 +186,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_fuzz_seeds FOLDER\n");
         return 2;
     }
+    StartServices();
     QCoreApplication application(argc, argv);
     std::string out = argv[1];
     std::vector<Named> bitmaps = Bitmaps();

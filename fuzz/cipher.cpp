@@ -4,6 +4,14 @@
 
 #include "image/DibImage.h"
 #include "image/Kld.h"
+#include "image/Services.h"
+
+// The plug-ins beside the target decode the deciphered pictures.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartServices();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

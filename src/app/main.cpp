@@ -2,9 +2,11 @@
 #include <QApplication>
 
 #include "app/KaleidraApp.h"
+#include "image/Services.h"
 
 int main(int argc, char* argv[])
 {
+    StartServices();
     QApplication application(argc, argv);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

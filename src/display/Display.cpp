@@ -1,7 +1,6 @@
 // The display device: a back buffer of the view's client size, presented through the window.
 #include "display/Display.h"
 
-#include "platform/Memory.h"
 #include "platform/Window.h"
 
 CDisplay g_display;
@@ -18,8 +17,6 @@ bool CDisplay::InitWindowed(CWindowTarget* window)
     if (!window)
         return false;
     UpdateWindowRect();
-    // Room for the puzzles' pictures, pieces and boards, taken before the first of them.
-    ReserveWorkingMemory();
     // Without a back buffer the device stays inactive, so no caller draws into a missing board.
     backBuffer = CreateOffscreenSurface(width, height);
     if (!backBuffer)

@@ -9,7 +9,6 @@
 
 #include "image/PluginList.h"
 #include "platform/Files.h"
-#include "platform/Memory.h"
 #include "platform/Thread.h"
 
 namespace {
@@ -121,7 +120,6 @@ void CDibImage::Discard()
 
 CDibSection* CDibImage::Load(const char* path)
 {
-    ReserveWorkingMemory();
     Discard();
     if (!path)
         return nullptr;

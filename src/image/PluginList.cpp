@@ -6,7 +6,49 @@
 
 #include "platform/Files.h"
 
-CSpiPluginList g_pluginList(ProgramDirectory());
+CSpiPluginList g_pluginList;
+
+namespace {
+
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The plain extension patterns ("*.ext") a plug-in declares in its information texts, which come
+// in pairs after the first two: patterns, then the kind's description.
+std::vector<std::string> DeclaredPatterns(GetPluginInfoFunction getPluginInfo)
+{
+    std::vector<std::string> patterns;
+    if (!getPluginInfo)
+        return patterns;
+    for (int32_t index = 2; index < 64; index += 2) {
+        char text[256] = {};
+        int32_t length = getPluginInfo(index, text, static_cast<int32_t>(sizeof(text)));
+        if (length <= 0)
+            break;
+        text[sizeof(text) - 1] = '\0';
+        std::string list = LowerAscii(text);
+        size_t start = 0;
+        while (start <= list.size()) {
+            size_t end = list.find(';', start);
+            if (end == std::string::npos)
+                end = list.size();
+            std::string pattern = list.substr(start, end - start);
+            if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 &&
+                pattern.find_first_of("*?/\\", 2) == std::string::npos &&
+                std::find(patterns.begin(), patterns.end(), pattern) == patterns.end())
+                patterns.push_back(pattern);
+            start = end + 1;
+        }
+    }
+    return patterns;
+}
+
+}  // namespace
 
 CSpiPluginList::CSpiPluginList(const std::string& folder)
 {
@@ -46,6 +88,7 @@ void CSpiPluginList::Discover(const std::string& folder)
         record->getPicture = reinterpret_cast<GetPictureFunction>(getPicture);
         record->getPictureInfo = reinterpret_cast<GetPictureInfoFunction>(FindEntryPoint(library, "GetPictureInfo"));
         record->getPluginInfo = reinterpret_cast<GetPluginInfoFunction>(FindEntryPoint(library, "GetPluginInfo"));
+        record->patterns = DeclaredPatterns(record->getPluginInfo);
         record->prev = last;
         last->next = std::move(record);
         last = last->next.get();
@@ -71,47 +114,14 @@ CSpiPluginList* CSpiPluginList::FindForMemory(const char* name, const uint8_t* d
     return FindForFile(name, block);
 }
 
-namespace {
-
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-}  // namespace
 
 std::vector<std::string> CSpiPluginList::Patterns() const
 {
     std::vector<std::string> patterns;
-    for (const CSpiPluginList* plugin = next.get(); plugin; plugin = plugin->next.get()) {
-        if (!plugin->getPluginInfo)
-            continue;
-        // Texts come in pairs after the first two: patterns, then the kind's description.
-        for (int32_t index = 2; index < 64; index += 2) {
-            char text[256] = {};
-            int32_t length = plugin->getPluginInfo(index, text, static_cast<int32_t>(sizeof(text)));
-            if (length <= 0)
-                break;
-            text[sizeof(text) - 1] = '\0';
-            std::string list = LowerAscii(text);
-            size_t start = 0;
-            while (start <= list.size()) {
-                size_t end = list.find(';', start);
-                if (end == std::string::npos)
-                    end = list.size();
-                std::string pattern = list.substr(start, end - start);
-                // Only plain extension patterns ("*.ext") name a kind of file.
-                if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 &&
-                    pattern.find_first_of("*?/\\", 2) == std::string::npos &&
-                    std::find(patterns.begin(), patterns.end(), pattern) == patterns.end())
-                    patterns.push_back(pattern);
-                start = end + 1;
-            }
-        }
-    }
+    for (const CSpiPluginList* plugin = next.get(); plugin; plugin = plugin->next.get())
+        for (const std::string& pattern : plugin->patterns)
+            if (std::find(patterns.begin(), patterns.end(), pattern) == patterns.end())
+                patterns.push_back(pattern);
     return patterns;
 }
 
@@ -122,6 +132,8 @@ bool CSpiPluginList::ReadsExtension(const std::string& name) const
         return false;
     std::string pattern = LowerAscii(name.substr(dot));
     pattern.insert(pattern.begin(), '*');
-    std::vector<std::string> patterns = Patterns();
-    return std::find(patterns.begin(), patterns.end(), pattern) != patterns.end();
+    for (const CSpiPluginList* plugin = next.get(); plugin; plugin = plugin->next.get())
+        if (std::find(plugin->patterns.begin(), plugin->patterns.end(), pattern) != plugin->patterns.end())
+            return true;
+    return false;
 }

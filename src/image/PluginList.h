@@ -14,14 +14,14 @@
 // is the first plug-in. Plug-ins are chained in the byte order of their file names, so which one
 // decodes a picture never depends on the order in which the folder lists them.
 //
-// Threads: Discover runs during static start-up, before any other thread exists, and the
+// Threads: Discover runs at start-up (StartServices), before any other thread exists, and the
 // destructor runs at exit after every thread has ended. FindForFile, FindForMemory and the entry
 // points they return only read the chain, so the user-interface thread and the thumbnail thread
 // may call them at the same time without a lock.
 class CSpiPluginList {
 public:
     CSpiPluginList() = default;
-    // Discovers the plug-ins of a folder (g_pluginList: the program's directory).
+    // Discovers the plug-ins of a folder.
     explicit CSpiPluginList(const std::string& folder);
     // Frees this record's module, then the rest of the chain: unloading runs first to last.
     virtual ~CSpiPluginList();
@@ -29,7 +29,8 @@ public:
     CSpiPluginList& operator=(const CSpiPluginList&) = delete;
 
     // Appends, in name order, every library of the folder whose name ends in ".spi" and that
-    // exports IsSupported and GetPicture; others are skipped silently. Called on a head record.
+    // exports IsSupported and GetPicture, with the file patterns it declares; others are skipped
+    // silently. Called on a head record.
     void Discover(const std::string& folder);
 
     // The first plug-in after this record that accepts the file, given its first 2,048 bytes in
@@ -40,8 +41,9 @@ public:
     // '.', in which case no plug-in is asked.
     CSpiPluginList* FindForMemory(const char* name, const uint8_t* data, int32_t length) const;
 
-    // The file patterns every plug-in of the chain declares in its information texts (indices 2,
-    // 4, ...: "*.bmp;*.dib"), lower-cased, each once, in plug-in order. Called on a head record.
+    // The file patterns every plug-in of the chain declared in its information texts (indices 2,
+    // 4, ...: "*.bmp;*.dib") when it was discovered, lower-cased, each once, in plug-in order.
+    // Called on a head record.
     std::vector<std::string> Patterns() const;
     // True when the name's extension (from its last '.') matches one of the patterns: a plug-in
     // declares that it reads files of that kind.
@@ -53,8 +55,10 @@ public:
     GetPictureFunction getPicture = nullptr;
     GetPictureInfoFunction getPictureInfo = nullptr;  // bound when exported; nothing calls it
     GetPluginInfoFunction getPluginInfo = nullptr;    // bound when exported
+    std::vector<std::string> patterns;  // "*.ext", lower-cased, as this plug-in declared them
     CSpiPluginList* prev = nullptr;
     std::unique_ptr<CSpiPluginList> next;
 };
 
+// The program's plug-ins: empty until StartServices discovers those beside the program.
 extern CSpiPluginList g_pluginList;

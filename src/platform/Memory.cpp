@@ -18,7 +18,9 @@ constexpr uintptr_t kHugePage = uintptr_t{2} * 1024 * 1024;
 // full-HD board) while the next picture loads, about 75 MiB: pages never touched cost nothing.
 constexpr size_t kWorkingMemory = size_t{96} * 1024 * 1024;
 
-void Reserve()
+}  // namespace
+
+void ReserveWorkingMemory()
 {
     // Larger blocks (pictures of more than 32 MiB) are still mapped and given back on their own.
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
@@ -39,12 +41,4 @@ void Reserve()
     if (first < last)
         madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
     std::free(block);
-}
-
-}  // namespace
-
-void ReserveWorkingMemory()
-{
-    // Once, whichever thread comes first: the image browser loads pictures on a worker of its own.
-    [[maybe_unused]] static const bool reserved = (Reserve(), true);
 }

@@ -167,3 +167,19 @@ TEST(PluginListTest, PatternsComeFromThePluginsTexts)
     for (const Case& c : cases)
         EXPECT_EQ(g_pluginList.ReadsExtension(c.name), c.reads) << c.name;
 }
+
+// Each plug-in is asked for its patterns once, when it is discovered: a name test asks none.
+TEST(PluginListTest, PatternsAreKeptFromDiscovery)
+{
+    ScratchFolder folder;
+    CopyFixture(folder, "recording.spi", "recording.spi");
+    CSpiPluginList list(folder.path);
+    ASSERT_TRUE(list.next);
+    auto infoCalls = Bind<int32_t (*)()>(list.next.get(), "FixtureInfoCalls");
+    int32_t asked = infoCalls();
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(list.Patterns(), std::vector<std::string>{"*.rec"});
+    EXPECT_TRUE(list.ReadsExtension("photo.REC"));
+    EXPECT_FALSE(list.ReadsExtension("photo.bmp"));
+    EXPECT_EQ(infoCalls(), asked);
+}

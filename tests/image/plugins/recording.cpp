@@ -1,6 +1,7 @@
 // A fixture plug-in that accepts every picture starting with "BM" and records what the host asked:
-// the number of IsSupported calls and the last head block. On unloading it appends its tag to a
+// the number of IsSupported and GetPluginInfo calls and the last head block. It declares "*.rec". On unloading it appends its tag to a
 // log the test hands it.
+#include <algorithm>
 #include <cstring>
 
 #include "PluginInterface.h"
@@ -8,6 +9,7 @@
 namespace {
 
 int32_t calls = 0;
+int32_t infoCalls = 0;
 uint8_t lastHead[SPI_HEAD_BLOCK_SIZE];
 char* unloadLog = nullptr;
 char unloadTag = 0;
@@ -32,6 +34,23 @@ SPI_EXPORT int32_t IsSupported(const char*, intptr_t head)
 SPI_EXPORT int32_t GetPicture(const char*, int32_t, uint32_t, HLOCAL*, HLOCAL*, SpiProgress, int32_t)
 {
     return SPI_NOT_IMPLEMENTED;
+}
+
+SPI_EXPORT int32_t GetPluginInfo(int32_t index, char* buffer, int32_t bufferLength)
+{
+    ++infoCalls;
+    static const char* const texts[] = {"00IN", "recording fixture", "*.rec", "Recorded pictures"};
+    if (index < 0 || index >= 4 || !buffer || bufferLength <= 0)
+        return 0;
+    size_t length = std::min(std::strlen(texts[index]), static_cast<size_t>(bufferLength - 1));
+    std::memcpy(buffer, texts[index], length);
+    buffer[length] = '\0';
+    return static_cast<int32_t>(length);
+}
+
+SPI_EXPORT int32_t FixtureInfoCalls()
+{
+    return infoCalls;
 }
 
 SPI_EXPORT int32_t FixtureCalls()
