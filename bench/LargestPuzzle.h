@@ -6,7 +6,7 @@
 
 #include "../tests/support/BmpWriter.h"
 #include "../tests/support/ScratchFolder.h"
-#include "puzzle/Puzzle.h"
+#include "game/Puzzle.h"
 
 constexpr int32_t kLargestColumns = 80;
 constexpr int32_t kLargestRows = 60;

@@ -8,7 +8,7 @@
 #include "GradientBmp.h"
 #include "../tests/support/BmpWriter.h"
 #include "../tests/support/ScratchFolder.h"
-#include "dialogs/ImageListDlg.h"
+#include "shell/ImageListDlg.h"
 #include "platform/Folders.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "../tests/support/GradientPicture.h"
-#include "puzzle/Puzzle.h"
+#include "game/Puzzle.h"
 
 namespace {
 

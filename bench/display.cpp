@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "../tests/support/GradientPicture.h"
-#include "display/Display.h"
+#include "game/Display.h"
 #include "platform/Surface.h"
 #include "platform/Window.h"
-#include "puzzle/Puzzle.h"
+#include "game/Puzzle.h"
 
 namespace {
 

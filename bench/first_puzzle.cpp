@@ -25,9 +25,9 @@
 #include "../tests/support/BmpWriter.h"
 #include "../tests/support/FakeWindow.h"
 #include "../tests/support/ScratchFolder.h"
-#include "display/Display.h"
+#include "game/Display.h"
 #include "image/Services.h"
-#include "puzzle/Puzzle.h"
+#include "game/Puzzle.h"
 
 extern char** environ;
 

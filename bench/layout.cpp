@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "../tests/support/ShuffleByWalking.h"
-#include "puzzle/Puzzle.h"
-#include "puzzle/Random.h"
+#include "game/Puzzle.h"
+#include "platform/Random.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "LargestPuzzle.h"
-#include "display/Display.h"
+#include "game/Display.h"
 #include "platform/Window.h"
-#include "puzzle/Progress.h"
-#include "puzzle/Puzzle.h"
-#include "puzzle/Shell.h"
+#include "game/Progress.h"
+#include "game/Puzzle.h"
+#include "game/Shell.h"
 
 namespace {
 

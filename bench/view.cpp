@@ -17,13 +17,13 @@
 #include "../tests/support/ScratchFolder.h"
 #include "../tests/support/VirtualScreen.h"
 #include "LargestPuzzle.h"
-#include "app/KaleidraView.h"
+#include "shell/KaleidraView.h"
 #include "image/Services.h"
-#include "display/Display.h"
+#include "game/Display.h"
 #include "platform/Files.h"
-#include "puzzle/Progress.h"
-#include "puzzle/Puzzle.h"
-#include "puzzle/Shell.h"
+#include "game/Progress.h"
+#include "game/Puzzle.h"
+#include "game/Shell.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/Profile.h"
+#include "shell/Profile.h"
 #include "image/Kld.h"
 #include "image/Services.h"
 #include "imgreader/Fixtures.h"
 #include "platform/Files.h"
-#include "puzzle/Grids.h"
-#include "puzzle/Progress.h"
-#include "puzzle/Puzzle.h"
+#include "game/Grids.h"
+#include "game/Progress.h"
+#include "game/Puzzle.h"
 #include "support/BmpWriter.h"
 #include "support/GifWriter.h"
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "framework/Profile.h"
+#include "shell/Profile.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "puzzle/Grids.h"
-#include "puzzle/Progress.h"
+#include "game/Grids.h"
+#include "game/Progress.h"
 
 namespace {
 

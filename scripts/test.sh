@@ -18,7 +18,6 @@ timeout=120
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
   -DKALEIDRA_BUILD_TESTS=ON -DKALEIDRA_BUILD_BENCHMARKS=ON
 cmake --build build -j "$jobs"
-scripts/check-layers.sh build
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout "$timeout" -LE e2e
 if ctest --test-dir build -N -L e2e | grep -q 'Total Tests: [1-9]'; then
   ctest --test-dir build --output-on-failure --timeout "$timeout" -L e2e

@@ -8,7 +8,7 @@
 #include "image/DibImage.h"
 #include "image/PluginList.h"
 #include "platform/Files.h"
-#include "puzzle/Random.h"
+#include "platform/Random.h"
 
 namespace {
 

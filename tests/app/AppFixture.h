@@ -18,9 +18,9 @@
 #include "../support/BmpWriter.h"
 #include "../support/ScratchFolder.h"
 #include "framework/Document.h"
-#include "puzzle/Puzzle.h"
-#include "puzzle/Shell.h"
-#include "puzzle/Settings.h"
+#include "game/Puzzle.h"
+#include "game/Shell.h"
+#include "game/Settings.h"
 
 inline QApplication& TestApplication()
 {

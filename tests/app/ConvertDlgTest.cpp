@@ -6,7 +6,7 @@
 
 #include "AppFixture.h"
 #include "framework/Resources.h"
-#include "image/ConvertDlg.h"
+#include "shell/ConvertDlg.h"
 #include "image/Kld.h"
 #include "platform/Files.h"
 

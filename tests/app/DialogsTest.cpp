@@ -5,9 +5,9 @@
 #include <QPushButton>
 
 #include "AppFixture.h"
-#include "app/KaleidraApp.h"
-#include "dialogs/CompleteDlg.h"
-#include "dialogs/NewPuzzleDlg.h"
+#include "shell/KaleidraApp.h"
+#include "shell/CompleteDlg.h"
+#include "shell/NewPuzzleDlg.h"
 #include "framework/Cursor.h"
 #include "image/Kld.h"
 #include "platform/Clock.h"

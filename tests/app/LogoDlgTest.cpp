@@ -3,8 +3,8 @@
 #include <QMouseEvent>
 
 #include "AppFixture.h"
-#include "app/KaleidraApp.h"
-#include "image/LogoDlg.h"
+#include "shell/KaleidraApp.h"
+#include "shell/LogoDlg.h"
 
 // A picture of any size is shown at exactly 400 x 300, and a click ends the logo at once.
 TEST_F(AppTest, LogoShowsItsPictureUntilAClick)

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "AppFixture.h"
-#include "dialogs/OptionsDlg.h"
+#include "shell/OptionsDlg.h"
 #include "platform/Surface.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <QTest>
 
 #include "AppFixture.h"
-#include "app/KaleidraApp.h"
-#include "app/KaleidraView.h"
-#include "app/MainFrame.h"
-#include "display/Display.h"
+#include "shell/KaleidraApp.h"
+#include "shell/KaleidraView.h"
+#include "shell/MainFrame.h"
+#include "game/Display.h"
 #include "framework/Resources.h"
-#include "puzzle/Progress.h"
+#include "game/Progress.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <QPixmap>
 #include <QTest>
 
-#include "app/KaleidraView.h"
-#include "display/Display.h"
-#include "puzzle/Puzzle.h"
-#include "puzzle/Shell.h"
+#include "shell/KaleidraView.h"
+#include "game/Display.h"
+#include "game/Puzzle.h"
+#include "game/Shell.h"
 
 #include "AppFixture.h"
 

@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 #include "../app/AppFixture.h"
-#include "dialogs/ImageListDlg.h"
-#include "dialogs/NewPuzzleDlg.h"
+#include "shell/ImageListDlg.h"
+#include "shell/NewPuzzleDlg.h"
 #include "framework/Resources.h"
 #include "image/Kld.h"
 #include "platform/Folders.h"

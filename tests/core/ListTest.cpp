@@ -1,7 +1,7 @@
 // The board list operations and the group walk.
 #include <gtest/gtest.h>
 
-#include "puzzle/Puzzle.h"
+#include "game/Puzzle.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "../support/FakeWindow.h"
-#include "display/Display.h"
-#include "puzzle/Puzzle.h"
+#include "game/Display.h"
+#include "game/Puzzle.h"
 
 namespace {
 

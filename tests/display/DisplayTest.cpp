@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "../support/FakeWindow.h"
-#include "display/Display.h"
+#include "game/Display.h"
 
 namespace {
 

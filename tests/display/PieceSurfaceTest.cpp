@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "display/Display.h"
-#include "puzzle/Puzzle.h"
+#include "game/Display.h"
+#include "game/Puzzle.h"
 
 namespace {
 

@@ -30,9 +30,9 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Surface.h"
-#include "puzzle/Progress.h"
-#include "puzzle/Puzzle.h"
-#include "puzzle/Settings.h"
+#include "game/Progress.h"
+#include "game/Puzzle.h"
+#include "game/Settings.h"
 
 using namespace std::chrono_literals;
 

@@ -6,7 +6,7 @@
 
 #include "KldFixtures.h"
 #include "image/Kld.h"
-#include "puzzle/Random.h"
+#include "platform/Random.h"
 
 using namespace kldtest;
 

@@ -4,7 +4,7 @@
 #include "KldFixtures.h"
 #include "image/DibImage.h"
 #include "image/Kld.h"
-#include "puzzle/Random.h"
+#include "platform/Random.h"
 
 using namespace kldtest;
 

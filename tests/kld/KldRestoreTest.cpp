@@ -16,7 +16,7 @@
 #include "../support/ScopedEnvironment.h"
 #include "KldFixtures.h"
 #include "image/Kld.h"
-#include "puzzle/Random.h"
+#include "platform/Random.h"
 
 using namespace kldtest;
 namespace fs = std::filesystem;

@@ -6,9 +6,9 @@
 
 #include "../support/FakeWindow.h"
 #include "../support/ShuffleByWalking.h"
-#include "display/Display.h"
-#include "puzzle/Puzzle.h"
-#include "puzzle/Random.h"
+#include "game/Display.h"
+#include "game/Puzzle.h"
+#include "platform/Random.h"
 
 namespace {
 

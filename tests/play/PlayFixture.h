@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "../support/FakeWindow.h"
-#include "display/Display.h"
-#include "puzzle/Puzzle.h"
-#include "puzzle/Settings.h"
-#include "puzzle/Shell.h"
+#include "game/Display.h"
+#include "game/Puzzle.h"
+#include "game/Settings.h"
+#include "game/Shell.h"
 
 class CFakeShell : public CShell {
 public:

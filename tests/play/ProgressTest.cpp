@@ -14,7 +14,7 @@
 #include "image/Kld.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
-#include "puzzle/Progress.h"
+#include "game/Progress.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "TestPicture.h"
-#include "puzzle/Cut.h"
-#include "puzzle/Random.h"
+#include "game/Cut.h"
+#include "platform/Random.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "TestPicture.h"
 #include "platform/Clock.h"
-#include "puzzle/Random.h"
+#include "platform/Random.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "puzzle/Puzzle.h"
+#include "game/Puzzle.h"
 
 // Values the cut must never write, kept after the end of a test's map to catch stray writes.
 constexpr int32_t kMapGuardValues = 4096;

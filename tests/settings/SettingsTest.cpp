@@ -6,7 +6,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "framework/Profile.h"
+#include "shell/Profile.h"
 
 namespace {
 

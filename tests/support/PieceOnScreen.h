@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QPoint>
 
-#include "puzzle/Puzzle.h"
+#include "game/Puzzle.h"
 
 // How many opaque pixels of the piece, with its box at the board point at, the screenshot does not
 // show in the colours of the piece's surface; origin is the board's top-left corner on the screen.

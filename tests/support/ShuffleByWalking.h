@@ -2,8 +2,8 @@
 // layout tests compare against it and the layout benchmark measures it.
 #pragma once
 
-#include "puzzle/Puzzle.h"
-#include "puzzle/Random.h"
+#include "game/Puzzle.h"
+#include "platform/Random.h"
 
 // The restacking walk done plainly on the list: take the top piece, step from the new top k + 1
 // times, insert after the piece reached.

@@ -1,0 +1,63 @@
+// The board: filled with the board colour, pieces drawn bottom up; its snapshot; its colour.
+#include <algorithm>
+
+#include "game/Display.h"
+#include "platform/Thread.h"
+#include "game/Puzzle.h"
+
+void CPuzzle::DrawBoard(CSurface* target)
+{
+    if (!target)
+        target = g_display.backBuffer.get();
+    if (!target)
+        return;
+    // Bands of rows are drawn on the machine's cores, each with every piece clipped to it: the
+    // same pixels as one pass over the whole board.
+    const int32_t rows = target->Height();
+    SplitAcrossCores(static_cast<size_t>(std::max(rows, 0)), [this, target](size_t top, size_t end) {
+        const int32_t first = static_cast<int32_t>(top);
+        const int32_t last = static_cast<int32_t>(end);
+        target->FillRows(boardColour, first, last);
+        // From the bottom piece up to the sentinel, which has no surface, so that later pieces
+        // cover earlier ones.
+        for (CPiece* piece = bottom; piece; piece = piece->prev)
+            piece->Blit(target, first, last);
+    });
+}
+
+void CPuzzle::SnapshotBoard()
+{
+    if (!ready)
+        return;
+    // A snapshot of the board's size is copied over whole from the back buffer; any other (or one
+    // without a back buffer to copy) is replaced, the old one freed first. Without memory for it
+    // the board goes on without a snapshot.
+    if (!snapshot || !g_display.backBuffer || snapshot->Width() != g_display.width ||
+        snapshot->Height() != g_display.height) {
+        snapshot.reset();
+        snapshot = g_display.CreateOffscreenSurface(g_display.width, g_display.height);
+    }
+    if (!snapshot || !g_display.backBuffer)
+        return;
+    // In bands of rows on the machine's cores: a copy of a full board is held up by memory.
+    CSurface& source = *g_display.backBuffer;
+    SplitAcrossCores(static_cast<size_t>(g_display.height), [this, &source](size_t first, size_t end) {
+        SurfaceRect band = {0, static_cast<int32_t>(first), g_display.width, static_cast<int32_t>(end)};
+        snapshot->Copy(band, source, band, false);
+    });
+}
+
+void CPuzzle::ComputeBoardColour()
+{
+    SurfaceLock lock;
+    if (g_display.backBuffer && g_display.backBuffer->Lock(lock)) {
+        // Every bit of the green field but its top one: a dark, pure green.
+        uint32_t green = lock.format.greenMask;
+        boardColour = (green >> 1) & green;
+        return;
+    }
+    // Without a lock, the top bit of the green field alone, taken from the display's format (the
+    // same as choosing it by bit depth: 0x200 for 15 bits, 0x400 for 16, 0x8000 for 24 and 32).
+    uint32_t green = kDisplayFormat.greenMask;
+    boardColour = green & ~(green >> 1);
+}

@@ -1,0 +1,219 @@
+// The progress file: writing the puzzle on the board, and reading a file into a plain record that is
+// checked completely before the puzzle is rebuilt from it.
+#include "game/Progress.h"
+
+#include <cstring>
+
+#include "image/Kld.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "game/Grids.h"
+#include "game/Puzzle.h"
+#include "game/Settings.h"
+#include "game/Shell.h"
+
+const char* const kProgressOpenFailed = "ドキュメントのオープンに失敗しました。";
+
+namespace {
+
+void PutU16(std::vector<uint8_t>& out, size_t offset, uint32_t value)
+{
+    out[offset] = static_cast<uint8_t>(value);
+    out[offset + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+void PutU32(std::vector<uint8_t>& out, size_t offset, uint32_t value)
+{
+    PutU16(out, offset, value & 0xFFFF);
+    PutU16(out, offset + 2, value >> 16);
+}
+
+int16_t GetS16(const uint8_t* bytes)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | bytes[1] << 8));
+}
+
+uint32_t GetU32(const uint8_t* bytes)
+{
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+// Puts the pieces into the stored stacking order; every depth 1..N occurs once.
+void RestackByDepth(CPuzzle& puzzle, const std::vector<CPiece*>& byDepth)
+{
+    CPiece* above = &puzzle.sentinel;
+    for (size_t depth = 1; depth < byDepth.size(); ++depth) {
+        CPiece* piece = byDepth[depth];
+        above->next = piece;
+        piece->prev = above;
+        above = piece;
+    }
+    above->next = nullptr;
+    puzzle.bottom = above;
+}
+
+}  // namespace
+
+bool ReadProgressFile(const uint8_t* bytes, size_t size, ProgressFile& file)
+{
+    if (size < kProgressHeaderSize + kPicturePathSize)
+        return false;
+    file.columns = static_cast<int32_t>(GetU32(bytes + 4));
+    file.rows = static_cast<int32_t>(GetU32(bytes + 8));
+    file.seed = GetU32(bytes + 12);
+    file.elapsed = static_cast<int32_t>(GetU32(bytes + 16));
+    file.pictureWidth = static_cast<int32_t>(GetU32(bytes + 20));
+    file.pictureHeight = static_cast<int32_t>(GetU32(bytes + 24));
+    if (file.pictureWidth == 0) {
+        file.pictureWidth = 800;
+        file.pictureHeight = 600;
+    }
+    if (!IsOfferedGrid(file.columns, file.rows))
+        return false;
+    if (!IsOfferedPictureSize(file.pictureWidth, file.pictureHeight))
+        return false;
+
+    const uint8_t* pathBlock = bytes + kProgressHeaderSize;
+    const void* end = std::memchr(pathBlock, 0, kPicturePathSize);
+    if (!end)
+        return false;
+    file.picturePath.assign(reinterpret_cast<const char*>(pathBlock),
+                            static_cast<const uint8_t*>(end) - pathBlock);
+
+    size_t count = static_cast<size_t>(file.columns) * static_cast<size_t>(file.rows);
+    if (size - kProgressHeaderSize - kPicturePathSize < count * kPieceRecordSize)
+        return false;
+    std::vector<bool> depthSeen(count + 1, false);
+    const uint8_t* record = pathBlock + kPicturePathSize;
+    file.records.resize(count);
+    for (PieceRecord& piece : file.records) {
+        piece = {GetS16(record), GetS16(record + 2), GetS16(record + 4), GetS16(record + 6)};
+        if (piece.rotation < 0 || piece.rotation > 3)
+            return false;
+        // Every stacking place from 1 to N exactly once.
+        if (piece.depth < 1 || static_cast<size_t>(piece.depth) > count || depthSeen[piece.depth])
+            return false;
+        depthSeen[piece.depth] = true;
+        record += kPieceRecordSize;
+    }
+    return true;
+}
+
+std::string ResolvePicturePath(const std::string& stored)
+{
+    // The path comes from the file: follow it only to a file the loader would read at all (a
+    // cipher file, the largest kind, holds the largest picture file behind its header).
+    if (FileExistsWithin(stored, kKldLargestFile))
+        return stored;
+    size_t separator = stored.find_last_of("/\\");
+    if (separator != std::string::npos) {
+        std::string candidate = ProgramDirectory() + stored.substr(separator + 1);
+        if (FileExistsWithin(candidate, kKldLargestFile))
+            return candidate;
+    }
+    return {};
+}
+
+bool StoreProgress(const DocumentFields& document, std::vector<uint8_t>& out)
+{
+    out.clear();
+    if (document.pictureName.empty())
+        return true;
+    if (document.picturePath.size() >= kPicturePathSize)
+        return false;
+    if (!g_puzzle.sentinel.next && !g_puzzle.dragGroup)
+        return true;
+
+    size_t count = static_cast<size_t>(g_puzzle.columns) * static_cast<size_t>(g_puzzle.rows);
+    out.assign(kProgressHeaderSize + kPicturePathSize + count * kPieceRecordSize, 0);
+    PutU32(out, 0, kProgressMagic);
+    PutU32(out, 4, static_cast<uint32_t>(g_puzzle.columns));
+    PutU32(out, 8, static_cast<uint32_t>(g_puzzle.rows));
+    PutU32(out, 12, g_puzzle.seed);
+    PutU32(out, 16, static_cast<uint32_t>(CurrentTime() - document.startTime));
+    PutU32(out, 20, static_cast<uint32_t>(g_pictureWidth));
+    PutU32(out, 24, static_cast<uint32_t>(g_pictureHeight));
+    std::memcpy(out.data() + kProgressHeaderSize, document.picturePath.data(), document.picturePath.size());
+
+    // A group still held is numbered above the board, where the drop will put it. Dropping it
+    // here could join the last pieces and open the completion dialog in the middle of a save.
+    int32_t depth = 0;
+    for (CPiece* list : {g_puzzle.dragGroup, g_puzzle.sentinel.next})
+        for (CPiece* piece = list; piece; piece = piece->next)
+            piece->depth = ++depth;
+    size_t offset = kProgressHeaderSize + kPicturePathSize;
+    for (int32_t row = 0; row < g_puzzle.rows; ++row)
+        for (int32_t column = 0; column < g_puzzle.columns; ++column) {
+            const CPiece* piece = g_puzzle.PieceById(row * 256 + column);
+            if (!piece) {
+                out.clear();
+                return false;
+            }
+            PutU16(out, offset, static_cast<uint32_t>(piece->x));
+            PutU16(out, offset + 2, static_cast<uint32_t>(piece->y));
+            PutU16(out, offset + 4, static_cast<uint32_t>(piece->rotation));
+            PutU16(out, offset + 6, static_cast<uint32_t>(piece->depth));
+            offset += kPieceRecordSize;
+        }
+    return true;
+}
+
+const char* LoadProgress(const uint8_t* bytes, size_t size, DocumentFields& document)
+{
+    ProgressFile file;
+    if (!ReadProgressFile(bytes, size, file))
+        return kProgressOpenFailed;
+    std::string resolved = ResolvePicturePath(file.picturePath);
+    if (resolved.empty())
+        return kProgressOpenFailed;
+
+    // The picture is loaded before anything changes, so a picture that no longer decodes leaves
+    // the puzzle on the board as it was.
+    int32_t previousWidth = g_pictureWidth;
+    int32_t previousHeight = g_pictureHeight;
+    g_pictureWidth = file.pictureWidth;
+    g_pictureHeight = file.pictureHeight;
+    if (!g_puzzle.LoadPicture(resolved.c_str())) {
+        g_pictureWidth = previousWidth;
+        g_pictureHeight = previousHeight;
+        return kProgressOpenFailed;
+    }
+    Shell().ShowPreviewPicture(resolved);
+    g_puzzle.seed = file.seed;
+    // The stored layout replaces the scatter, so the pieces are placed and built once, from the file.
+    g_puzzle.CutLoadedPicture(file.columns, file.rows);
+    g_puzzle.ExtractPieces();
+    g_puzzle.ReleaseCut();
+
+    std::vector<CPiece*> byDepth(file.records.size() + 1, nullptr);
+    size_t index = 0;
+    for (int32_t row = 0; row < file.rows; ++row)
+        for (int32_t column = 0; column < file.columns; ++column) {
+            const PieceRecord& record = file.records[index++];
+            CPiece* piece = g_puzzle.PieceById(row * 256 + column);
+            piece->x = record.x;
+            piece->y = record.y;
+            piece->rotation = record.rotation;
+            byDepth[record.depth] = piece;
+        }
+    BuildSurfaces(std::vector<CPiece*>(byDepth.begin() + 1, byDepth.end()), g_settings.pieceMode != 0);
+    RestackByDepth(g_puzzle, byDepth);
+
+    // The joins are not stored: every pair that lies exactly in place is joined again.
+    for (CPiece* piece = g_puzzle.sentinel.next; piece; piece = piece->next) {
+        piece->mark = 0;
+        piece->depth = 0;
+        g_puzzle.JoinWithBoard(*piece);
+    }
+    g_puzzle.DrawBoard(nullptr);
+    g_puzzle.SnapshotBoard();
+
+    document.picturePath = resolved;
+    size_t separator = file.picturePath.find_last_of("/\\");
+    document.pictureName =
+        separator == std::string::npos ? resolved : file.picturePath.substr(separator + 1);
+    document.startTime = static_cast<int32_t>(CurrentTime() - file.elapsed);
+    document.completed = 0;
+    return nullptr;
+}

@@ -1,0 +1,57 @@
+// Building a puzzle from a picture: shared by the new-puzzle flow and by loading a progress file.
+#include "game/Puzzle.h"
+
+#include "platform/Surface.h"
+#include "game/Shell.h"
+
+bool CPuzzle::Start(const char* path, int32_t columns, int32_t rows)
+{
+    Shell().ShowPreviewPicture(path);
+    // The old puzzle goes whether the picture loads or not; going first, its memory takes the
+    // new picture instead of adding to it.
+    CutLoadedPicture(0, 0);
+    if (!LoadPicture(path))
+        return false;
+    CutLoadedPicture(columns, rows);
+    BuildPieces();
+    ReleaseCut();
+    KeepInsideBoard();
+    return true;
+}
+
+void CPuzzle::ReleaseCut()
+{
+    picturePixels.reset();
+    pieceMap.reset();
+}
+
+bool CPuzzle::LoadPicture(const char* path)
+{
+    // Never cut a picture of another size than the one the pieces are made for.
+    const CDibSection* section = image.Load(path) ? image.Scale(g_pictureWidth, g_pictureHeight) : nullptr;
+    return section && section->width == g_pictureWidth && section->height == g_pictureHeight;
+}
+
+void CPuzzle::CutLoadedPicture(int32_t columns, int32_t rows)
+{
+    // A group still held belongs to the old puzzle: it goes with the rest, without the rules of a
+    // drop (no joins, no completion).
+    DiscardDragGroup();
+    sentinel.DeleteFollowing();
+    bottom = &sentinel;
+    pieceIndex.clear();
+    this->columns = columns;
+    this->rows = rows;
+    if (columns == 0 || rows == 0) {
+        ReleaseCut();
+        return;
+    }
+    size_t pixelCount = static_cast<size_t>(g_pictureWidth) * static_cast<size_t>(g_pictureHeight);
+    // The cut writes every byte of both.
+    picturePixels = std::make_unique_for_overwrite<uint8_t[]>(pixelCount * 3);
+    pieceMap = std::make_unique_for_overwrite<uint16_t[]>(pixelCount);
+    CutPicture();
+    // The cut keeps its own upright copy, which is all the pieces are made from: the decoded
+    // picture would only add its two copies to the memory of every game.
+    image.Discard();
+}

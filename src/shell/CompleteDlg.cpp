@@ -1,0 +1,29 @@
+// The completion dialog's texts.
+#include "shell/CompleteDlg.h"
+
+#include <QLabel>
+
+#include "framework/Cursor.h"
+#include "framework/Resources.h"
+#include "platform/Clock.h"
+
+CCompleteDlg::CCompleteDlg() : CDialog(136)
+{
+    ShowCursor(true);
+}
+
+CCompleteDlg::~CCompleteDlg()
+{
+    ShowCursor(false);
+}
+
+void CCompleteDlg::OnInitDialog()
+{
+    int64_t elapsed = CurrentTime() - startTime;
+    Item<QLabel>(1010)->setText(QString::asprintf(ResourceString(QStringLiteral("ElapsedTime")).toUtf8().constData(),
+                                                  static_cast<int>(elapsed / 3600), static_cast<int>(elapsed / 60 % 60),
+                                                  static_cast<int>(elapsed % 60)));
+    if (!savedPicture.empty())
+        Item<QLabel>(1009)->setText(QString::asprintf(ResourceString(QStringLiteral("SavedPicture")).toUtf8().constData(),
+                                                      savedPicture.c_str()));
+}

@@ -1,0 +1,192 @@
+// Start-up and shutdown of the program.
+#include "shell/KaleidraApp.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "shell/AppShell.h"
+#include "shell/KaleidraView.h"
+#include "shell/MainFrame.h"
+#include "game/Display.h"
+#include "framework/Cursor.h"
+#include "framework/MessageBox.h"
+#include "shell/Profile.h"
+#include "framework/Resources.h"
+#include "image/DibImage.h"
+#include "shell/LogoDlg.h"
+#include "platform/Files.h"
+#include "game/Puzzle.h"
+#include "game/Settings.h"
+
+namespace {
+
+// The first start's puzzle: a picture size and a grid that a newcomer finishes in minutes, with
+// pieces large enough to take in at a glance.
+constexpr int32_t kFirstPictureWidth = 800;
+constexpr int32_t kFirstPictureHeight = 600;
+constexpr int32_t kFirstColumns = 8;
+constexpr int32_t kFirstRows = 6;
+
+// "pictures" beside the program in a build; the data folder of an installation, found from the
+// program's own folder, so an installation works under any prefix.
+QString FindOwnPictures()
+{
+    const QString program = QString::fromStdString(ProgramDirectory());
+    for (const QString& folder : {program + QStringLiteral("pictures/"), program + QStringLiteral(KALEIDRA_INSTALLED_PICTURES "/")})
+        if (QFileInfo(folder).isDir())
+            return QDir::cleanPath(folder) + QLatin1Char('/');
+    return {};
+}
+
+// The first file of the folder, by name, that a plug-in or the cipher format reads; empty when
+// there is none.
+QString FirstPicture(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        if (IsPictureFile((folder + name).toUtf8().constData()))
+            return folder + name;
+    return {};
+}
+
+}  // namespace
+
+CKaleidraApp::CKaleidraApp(const QStringList& arguments)
+    : documentTemplate(ResourceString(128)), kaleidraDocument(documentTemplate)
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        screenWidth = screen->geometry().width();
+        screenHeight = screen->geometry().height();
+        screenBits = screen->depth();
+    }
+    // Relative to where the program was started, before the stored working directory applies.
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--empty"))
+            emptyBoard = true;
+        else if (commandLineFile.isEmpty() && !argument.isEmpty())
+            commandLineFile = QFileInfo(argument).absoluteFilePath();
+    }
+    ownPictures = FindOwnPictures();
+    QFileInfo logo(QStringLiteral("logo.dat"));
+    if (logo.isFile()) {
+        showLogo = 1;
+        logoPath = logo.absoluteFilePath();
+    }
+    document = &kaleidraDocument;
+    kaleidraDocument.application = this;
+}
+
+CKaleidraApp::~CKaleidraApp()
+{
+    InstallShell(nullptr);
+    SetCursorWindow(nullptr);
+}
+
+bool CKaleidraApp::InitInstance()
+{
+    if (showLogo) {
+        // A logo that no plug-in decodes is skipped rather than shown blank.
+        CLogoDlg logo;
+        if (logo.LoadLogo(logoPath))
+            logo.DoModal();
+    }
+    LoadStdProfileSettings(kRecentFileCount);
+    LoadSettings(g_settings, ownPictures);
+    if (screenWidth < 800 || screenHeight < 600) {
+        MessageBoxOk(nullptr, ResourceString(QStringLiteral("ScreenTooSmall")));
+        return false;
+    }
+    if (screenBits < 15) {
+        MessageBoxOk(nullptr, ResourceString(QStringLiteral("ScreenTooFewColours")));
+        return false;
+    }
+
+    // The window, its view and the empty document; a file named on the command line is opened
+    // once the board can show it.
+    frame = std::make_unique<CMainFrame>(*this);
+    mainWindow = frame.get();
+    shell = std::make_unique<CAppShell>(*frame, kaleidraDocument);
+    InstallShell(shell.get());
+    SetCursorWindow(frame.get());
+    kaleidraDocument.OnNewDocument();
+    viewWindow = frame->view;
+
+    if (!g_display.InitWindowed(viewWindow)) {
+        MessageBoxOk(viewWindow, ResourceString(QStringLiteral("DisplayFailed")));
+        return false;
+    }
+    g_display.SetActive(true);
+    g_puzzle.drawCursor = static_cast<uint32_t>(g_settings.drawCursor);
+    g_puzzle.snapRadius = g_settings.gridSize;
+    g_puzzle.fixation = static_cast<uint32_t>(g_settings.fixation);
+    g_puzzle.ComputeBoardColour();
+    g_puzzle.SetReady();
+
+    if (g_settings.frameMaximised) {
+        frame->showMaximized();
+    } else {
+        frame->show();
+        // The stored rectangle is the whole window, its frame included.
+        QRect outer = frame->frameGeometry();
+        QRect inner = frame->geometry();
+        frame->move(g_settings.frameLeft, g_settings.frameTop);
+        frame->resize(g_settings.frameRight - g_settings.frameLeft - (outer.width() - inner.width()),
+                      g_settings.frameBottom - g_settings.frameTop - (outer.height() - inner.height()));
+    }
+    frame->setAcceptDrops(true);
+    g_puzzle.DrawBoard(nullptr);
+    g_puzzle.SnapshotBoard();
+    frame->view->update();
+
+    // The game: the file asked for, else the one the player left, else a ready puzzle, so that
+    // a newcomer plays at once.
+    if (!commandLineFile.isEmpty())
+        OpenDocumentFile(commandLineFile);
+    else if (!emptyBoard && !ContinueRecentGame())
+        StartFirstPuzzle();
+    return true;
+}
+
+bool CKaleidraApp::ContinueRecentGame()
+{
+    // A game moved or deleted since is passed over without a message; one that no longer opens
+    // says so once and leaves the list.
+    return !RecentFiles().isEmpty() && FileExists(RecentFiles().first().toStdString()) &&
+           OpenRecentFile(RecentFiles().first());
+}
+
+void CKaleidraApp::StartFirstPuzzle()
+{
+    QString picture = FirstPicture(ownPictures);
+    if (picture.isEmpty())
+        return;
+    g_pictureWidth = kFirstPictureWidth;
+    g_pictureHeight = kFirstPictureHeight;
+    // A picture that does not decode (a plug-in missing) leaves the empty board, as before.
+    kaleidraDocument.StartPuzzle(picture, QFileInfo(picture).fileName(), kFirstColumns, kFirstRows);
+    OnDocumentChanged();
+}
+
+int CKaleidraApp::ExitInstance()
+{
+    SaveSettings(g_settings);
+    int result = CWinApp::ExitInstance();
+    // The window goes first; the display then lets go of the view it drew into.
+    InstallShell(nullptr);
+    SetCursorWindow(nullptr);
+    mainWindow = nullptr;
+    viewWindow = nullptr;
+    frame.reset();
+    shell.reset();
+    g_display.ReleaseAll();
+    return result;
+}
+
+void CKaleidraApp::OnDocumentChanged()
+{
+    frame->OnUpdateFrameTitle();
+    frame->view->update();
+}

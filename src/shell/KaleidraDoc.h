@@ -1,0 +1,33 @@
+// CKaleidraDoc: the puzzle being played as the program's document. Makes new puzzles through the
+// new-puzzle dialog and reads and writes progress files; the puzzle itself lives in g_puzzle.
+#pragma once
+
+#include "framework/Document.h"
+#include "game/Shell.h"
+
+class CKaleidraDoc : public CDocument {
+public:
+    explicit CKaleidraDoc(const CDocTemplate& documentTemplate) : CDocument(documentTemplate) {}
+
+    // The first call of a run makes the empty board without asking; later ones run the
+    // new-puzzle dialog and build its puzzle. False when the player cancelled: then nothing of the
+    // puzzle or the document changes.
+    bool OnNewDocument() override;
+    // Makes the new document a puzzle of the picture at path (fileName its name) with the grid, at
+    // the picture size g_pictureWidth x g_pictureHeight, seeded from the clock. False when the
+    // picture cannot be loaded: the board is then empty and the document untitled.
+    bool StartPuzzle(const QString& path, const QString& fileName, int32_t columns, int32_t rows);
+
+    DocumentFields fields;
+    // The first new document of this run has been made (or a file was opened instead).
+    uint32_t started = 0;
+
+protected:
+    bool Store(std::vector<uint8_t>& bytes) override;
+    QString Load(const uint8_t* bytes, size_t size) override;
+    QString OpenFailedMessage() const override;
+    size_t LargestFile() const override;
+};
+
+// The title of a picture's puzzle: its file name without the extension.
+QString PuzzleTitle(const QString& pictureName);

@@ -1,0 +1,270 @@
+// The main window's menu, keys, size and move handling, commands and closing.
+#include "shell/MainFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTimer>
+
+#include "shell/AboutDlg.h"
+#include "shell/KaleidraApp.h"
+#include "shell/KaleidraView.h"
+#include "shell/PreviewDlg.h"
+#include "shell/OptionsDlg.h"
+#include "shell/ConvertDlg.h"
+#include "game/Display.h"
+#include "framework/Cursor.h"
+#include "framework/Resources.h"
+#include "game/Puzzle.h"
+#include "game/Settings.h"
+
+CMainFrame::CMainFrame(CKaleidraApp& application) : application(application)
+{
+    setWindowIcon(LoadIconResource(128));
+    setMinimumSize(640, 480);
+    view = new CKaleidraView;
+    view->document = &application.kaleidraDocument;
+    setCentralWidget(view);
+    view->setFocus();
+    BuildMenu();
+    BuildAccelerators();
+    preview = new CPreviewDlg(this);
+    OnUpdateFrameTitle();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::HasHandler(int id)
+{
+    switch (id) {
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_APP_ABOUT:
+    case ID_APP_EXIT:
+    case ID_REVERSE_DEPTH:
+    case ID_PREVIEW:
+    case ID_THICK_PIECES:
+    case ID_FIXATION:
+    case ID_OPTIONS:
+    case ID_CONVERTER:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMainFrame::BuildMenu()
+{
+    for (const MenuItemResource& popup : LoadMenuResource(128)) {
+        QMenu* menu = menuBar()->addMenu(popup.text);
+        for (const MenuItemResource& item : popup.items) {
+            if (item.separator) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(item.text);
+            int id = item.id;
+            if (id == ID_FILE_MRU_FILE1) {
+                recentPlaceHolder = action;
+                action->setEnabled(false);
+                for (int i = 0; i < kRecentFileCount; ++i) {
+                    QAction* recent = menu->addAction(QString());
+                    recent->setVisible(false);
+                    connect(recent, &QAction::triggered, this, [this, i] {
+                        if (i < application.RecentFiles().size())
+                            application.OpenRecentFile(application.RecentFiles()[i]);
+                    });
+                    recentItems.append(recent);
+                }
+                continue;
+            }
+            action->setEnabled(!item.grayed && HasHandler(id));
+            connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+            menuItems.insert(id, action);
+        }
+        connect(menu, &QMenu::aboutToShow, this, [this] { UpdateMenu(); });
+    }
+}
+
+void CMainFrame::BuildAccelerators()
+{
+    // Every key of the table is taken by the window, also when its command has no handler, so it
+    // never reaches the view as a turn.
+    for (const AcceleratorResource& accelerator : LoadAcceleratorResource(128)) {
+        auto* action = new QAction(this);
+        action->setShortcut(accelerator.key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        int id = accelerator.id;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        addAction(action);
+    }
+}
+
+void CMainFrame::UpdateMenu()
+{
+    if (QAction* item = menuItems.value(ID_PREVIEW)) {
+        item->setCheckable(true);
+        item->setChecked(preview->isVisible());
+    }
+    if (QAction* item = menuItems.value(ID_THICK_PIECES)) {
+        item->setCheckable(true);
+        item->setChecked(g_settings.pieceMode != 0);
+    }
+    // The greyed place-holder stands in for the list while it is empty.
+    const QStringList& files = application.RecentFiles();
+    for (int i = 0; i < recentItems.size(); ++i) {
+        recentItems[i]->setVisible(i < files.size());
+        if (i < files.size())
+            recentItems[i]->setText(ResourceString(QStringLiteral("RecentFile")).arg(i + 1).arg(files[i]));
+    }
+    if (recentPlaceHolder)
+        recentPlaceHolder->setVisible(files.isEmpty());
+}
+
+void CMainFrame::OnCommand(int id)
+{
+    switch (id) {
+    case ID_FILE_NEW:
+        application.OnFileNew();
+        break;
+    case ID_FILE_OPEN:
+        application.OnFileOpen();
+        break;
+    case ID_FILE_SAVE:
+        application.kaleidraDocument.DoFileSave(this);
+        break;
+    case ID_FILE_SAVE_AS:
+        application.kaleidraDocument.DoSaveAs(this);
+        break;
+    case ID_APP_EXIT:
+        close();
+        break;
+    case ID_APP_ABOUT: {
+        CAboutDlg about(this);
+        about.DoModal();
+        break;
+    }
+    case ID_REVERSE_DEPTH:
+        view->OnReverseDepth();
+        break;
+    case ID_PREVIEW:
+        preview->setVisible(!preview->isVisible());
+        break;
+    case ID_THICK_PIECES:
+        g_settings.pieceMode = 1 - g_settings.pieceMode;
+        g_puzzle.RebuildSurfaces(g_settings.pieceMode != 0);
+        break;
+    case ID_FIXATION:
+        g_puzzle.fixation = 1 - g_puzzle.fixation;
+        break;
+    case ID_CONVERTER: {
+        CConvertDlg converter;
+        converter.DoModal();
+        break;
+    }
+    case ID_OPTIONS: {
+        COptionsDlg options;
+        options.DoModal();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CMainFrame::OnUpdateFrameTitle()
+{
+    setWindowTitle(ResourceString(QStringLiteral("FrameTitle"))
+                       .arg(QString::fromStdString(application.kaleidraDocument.fields.pictureName)));
+}
+
+void CMainFrame::SetPreviewPicture(const std::string& path)
+{
+    preview->SetPicture(path.c_str());
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    // The view has its new size already: the window's layout runs before this handler.
+    QMainWindow::resizeEvent(event);
+    if (!g_display.windowed || !g_display.active || g_display.busy)
+        return;
+    g_display.Resize();
+    g_puzzle.KeepInsideBoard();
+    g_puzzle.DrawBoard(nullptr);
+    g_puzzle.SnapshotBoard();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (g_display.windowed)
+        g_display.UpdateWindowRect();
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !g_puzzle.drawCursor)
+        return;
+    if (!g_puzzle.cursorShown && !isActiveWindow()) {
+        ShowCursor(true);
+        g_puzzle.cursorShown = 1;
+    } else if (g_puzzle.cursorShown && isActiveWindow()) {
+        ShowCursor(false);
+        g_puzzle.cursorShown = 0;
+    }
+}
+
+void CMainFrame::StorePlacement()
+{
+    // The rectangle the window returns to when restored, frame included.
+    QRect normal = normalGeometry();
+    QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                   frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    QRect outer = normal.marginsAdded(frame);
+    g_settings.frameLeft = outer.left();
+    g_settings.frameTop = outer.top();
+    g_settings.frameRight = outer.left() + outer.width();
+    g_settings.frameBottom = outer.top() + outer.height();
+    g_settings.frameMaximised = isMaximized() ? 1 : 0;
+    g_settings.drawCursor = static_cast<int32_t>(g_puzzle.drawCursor);
+    g_settings.gridSize = g_puzzle.snapRadius;
+    g_settings.fixation = static_cast<int32_t>(g_puzzle.fixation);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    // Copied also when the player then cancels the save question.
+    StorePlacement();
+    if (!application.kaleidraDocument.SaveModified(this)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    // Each dropped file is opened as if chosen with the open command; anything else is refused
+    // by the same step with the same message.
+    QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    // Opened once the drop has ended, so that a message box does not hold the dragging program.
+    QTimer::singleShot(0, this, [this, urls] {
+        for (const QUrl& url : urls)
+            application.OpenDocumentFile(url.isLocalFile() ? url.toLocalFile() : url.toString());
+    });
+}

@@ -1,0 +1,14 @@
+// The user's profile: loads the settings at start-up and stores them at exit.
+#pragma once
+
+#include <QString>
+
+#include "game/Settings.h"
+
+// Called once by start-up: fills settings from the profile (a missing or unreadable value gives
+// its default) and makes the stored "Dir" the working directory when it can be entered. Before
+// any "Dir" was stored, firstDirectory (when given and it can be entered) becomes the working
+// directory, so that the picture dialogs of a first start open there.
+void LoadSettings(Settings& settings, const QString& firstDirectory = QString());
+// Called once at exit: writes the settings and the current working directory to the profile.
+void SaveSettings(const Settings& settings);
