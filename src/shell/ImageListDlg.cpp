@@ -9,6 +9,7 @@
 #include <QTimerEvent>
 #include <QTreeWidget>
 #include <algorithm>
+#include <vector>
 
 #include "framework/Resources.h"
 #include "platform/Folders.h"
@@ -52,6 +53,35 @@ QPixmap ThumbnailPixmap(const CDibImage& picture)
     return QPixmap::fromImage(upsideDown.mirrored(false, true));
 }
 
+// The path of a name in a folder; the name alone, found in the current directory, when the
+// folder is empty.
+std::string PathIn(const std::string& folder, const std::string& name)
+{
+    if (folder.empty())
+        return name;
+    return folder + (folder.back() == '/' ? "" : "/") + name;
+}
+
+// Workers whose result no window wants any more. A window never waits for a busy one: it is kept
+// here until it has ended on its own, and only then destroyed, which joins a thread that is
+// already done. Only the user-interface thread uses the list. Workers still running at exit are
+// waited for when the list is destroyed; it is made after the plug-ins are loaded, so it goes
+// before they are unloaded under a worker that may be running one.
+std::vector<std::unique_ptr<CWorkerThread>>& AbandonedWorkers()
+{
+    static std::vector<std::unique_ptr<CWorkerThread>> workers;
+    return workers;
+}
+
+void LetGo(std::unique_ptr<CWorkerThread> worker)
+{
+    std::vector<std::unique_ptr<CWorkerThread>>& workers = AbandonedWorkers();
+    std::erase_if(workers, [](const std::unique_ptr<CWorkerThread>& abandoned) {
+        return abandoned->ExitCode() != STILL_ACTIVE;
+    });
+    workers.push_back(std::move(worker));
+}
+
 // A list entry whose labels sort without regard to case, as the file lists of the desktop do.
 class ThumbEntry : public QListWidgetItem {
 public:
@@ -68,7 +98,7 @@ public:
 uint32_t ReadThumbnailProc(ThumbItem& item, int32_t thumbWidth, int32_t thumbHeight)
 {
     CDibImage& picture = item.picture;
-    if (!picture.Load(item.name.c_str()))
+    if (!picture.Load(PathIn(item.folder, item.name).c_str()))
         return 0;
     int32_t width = picture.bitmap.bmWidth;
     int32_t height = picture.bitmap.bmHeight;
@@ -112,8 +142,7 @@ CImageListDlg::CImageListDlg() : CDialog(132)
 
 CImageListDlg::~CImageListDlg()
 {
-    EndWorker();
-    items.reset();
+    AbandonWorker();
 }
 
 void CImageListDlg::OnInitDialog()
@@ -150,6 +179,7 @@ void CImageListDlg::ScanFolder()
     tree->clear();
     list->clear();
     std::string current = CurrentDirectory();
+    listedFolder = current;
 
     // Linux has one drive: the root. The way down hangs under it; a current directory that cannot
     // be read has no way down and no folder item.
@@ -183,14 +213,14 @@ void CImageListDlg::ScanFolder()
         folderItem->sortChildren(0, Qt::AscendingOrder);
     }
 
-    // The running worker belongs to the folder shown before: wait for it and drop its result.
-    EndWorker();
+    // The running worker belongs to the folder shown before: let it go and drop its result.
+    AbandonWorker();
     items.reset();
     itemCount = 0;
     repaint();
 
     nextThumbnail = 0;
-    items = std::make_unique<ThumbItem[]>(static_cast<size_t>(count));
+    items = std::shared_ptr<ThumbItem[]>(new ThumbItem[static_cast<size_t>(count)]);
     itemCount = count;
     // A second pass: a file that came or went since the first makes the list and the items differ
     // in length, which the timer allows for.
@@ -204,12 +234,10 @@ void CImageListDlg::ScanFolder()
     folderField->setText(Shown(current));
 }
 
-void CImageListDlg::EndWorker()
+void CImageListDlg::AbandonWorker()
 {
-    if (!worker)
-        return;
-    worker->Wait();
-    worker.reset();
+    if (worker)
+        LetGo(std::move(worker));
 }
 
 void CImageListDlg::OnTimer()
@@ -235,13 +263,25 @@ void CImageListDlg::OnTimer()
     // An item without a list entry (a file went between the two passes) has no name and fails.
     QListWidgetItem* entry = list->item(position);
     item.name = entry ? NameOf(entry) : std::string();
-    worker = CWorkerThread::BeginSuspended(
-        [&item, width = thumbWidth, height = thumbHeight] { return ReadThumbnailProc(item, width, height); });
+    item.folder = listedFolder;
+    item.started = true;
+    // Without the folder's path the worker would look the name up in whatever folder is current
+    // when it opens the file; the entry then stays without a thumbnail, as when no thread is to
+    // be had.
+    if (!listedFolder.empty()) {
+        // The worker holds the items through its own item, so that it may outlive the window.
+        worker = CWorkerThread::BeginSuspended(
+            [shared = std::shared_ptr<ThumbItem>(items, &item), make = makeThumbnail, width = thumbWidth,
+             height = thumbHeight]() mutable {
+                uint32_t code = make(*shared, width, height);
+                shared.reset();  // a worker let go frees the items of a folder no longer shown
+                return code;
+            });
+    }
     if (worker)
         worker->Resume();
     else
-        ++nextThumbnail;  // no thread to be had: this entry stays without a thumbnail
-    item.started = true;
+        ++nextThumbnail;
 }
 
 void CImageListDlg::timerEvent(QTimerEvent* event)
@@ -300,8 +340,7 @@ void CImageListDlg::OnDblClkList()
     std::string current = CurrentDirectory();
     if (selected.isEmpty() || current.empty())
         return;
-    std::string path = current + (current == "/" ? "" : "/") + NameOf(selected.first());
-    resultPath = Shown(path);
+    resultPath = Shown(PathIn(current, NameOf(selected.first())));
     done(IDOK);
 }
 

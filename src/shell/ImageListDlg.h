@@ -2,12 +2,14 @@
 // shows the way down to the current folder and its subfolders; the list on the right shows the
 // folder's pictures as thumbnails, made one at a time on a worker thread while the user looks.
 // A double-click hands back the picture's full path in resultPath. The browser works in the
-// process's current directory, and every folder chosen stays current after it closes.
+// process's current directory, and every folder chosen stays current after it closes; the worker
+// never relies on it, being given the folder's absolute path.
 #pragma once
 
 #include <QIcon>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,41 +22,47 @@ class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// One picture file of the current folder, at the same position as its list entry.
+// One picture file of the folder listed, at the same position as its list entry. The items are
+// shared with their worker, so that a worker let go may finish with its item after the window.
 struct ThumbItem {
     // The file's picture, becoming its thumbnail. Only the worker writes it while the worker runs.
     CDibImage picture;
-    // The file name relative to the current folder, as the file system spells it; set before the
-    // item's worker starts.
+    // The file name as the file system spells it, in folder: the absolute path of the folder
+    // listed, or, when empty, the current directory (which only a caller on the thread that
+    // changes it may rely on). Both set before the item's worker starts.
     std::string name;
+    std::string folder;
     bool started = false;
 };
 
-// The worker procedure, run on its own thread for one item: loads the item's file (relative to
-// the current directory) and makes it a thumbnail that just fits the box, coarse for a cipher
-// picture, centred on the window colour. 1 when the picture holds a finished thumbnail, 0 when
-// the file cannot be loaded.
+// The worker procedure, run on its own thread for one item: loads the item's file and makes it a
+// thumbnail that just fits the box, coarse for a cipher picture, centred on the window colour.
+// 1 when the picture holds a finished thumbnail, 0 when the file cannot be loaded.
 uint32_t ReadThumbnailProc(ThumbItem& item, int32_t thumbWidth, int32_t thumbHeight);
 
 class CImageListDlg : public CDialog {
     Q_OBJECT
 public:
     CImageListDlg();
-    // Waits for a running worker: it must never write into a freed item.
+    // Lets a running worker go without waiting for it; it shares its item, so it never writes
+    // into freed memory.
     ~CImageListDlg() override;
 
     // Rebuilds tree and list for the current directory. Called on opening and for every folder
-    // the user chooses; a running worker is waited for and its result thrown away.
+    // the user chooses; a running worker is let go and its result thrown away.
     void ScanFolder();
     // Called by the 50 ms timer: collects an ended worker, showing its thumbnail on its own entry,
     // then starts the worker for the next item. Tests call it directly.
     void OnTimer();
 
+    // The procedure each worker runs on its item: ReadThumbnailProc. A test may put in one that
+    // holds the worker up.
+    std::function<uint32_t(ThumbItem&, int32_t, int32_t)> makeThumbnail = ReadThumbnailProc;
     const int32_t thumbWidth = 150;
     const int32_t thumbHeight = 150;
     std::unique_ptr<CWorkerThread> worker;  // at most one at a time
     int32_t itemCount = 0;
-    std::unique_ptr<ThumbItem[]> items;     // itemCount items, or none
+    std::shared_ptr<ThumbItem[]> items;     // itemCount items, or none
     int32_t nextThumbnail = 0;              // the position of the item whose thumbnail comes next
     QString resultPath;                     // the chosen picture; empty until a double-click
 
@@ -69,7 +77,7 @@ private:
     void OnSelChangedTree(QTreeWidgetItem* selected);
     void OnDblClkList();
     void EnterFolder(const std::string& path);
-    void EndWorker();
+    void AbandonWorker();
     QTreeWidgetItem* AddFolderItem(QTreeWidgetItem* parent, const std::string& name, const QIcon& icon);
 
     QIcon driveImage;       // image 2 of the tree images, also when selected
@@ -79,6 +87,7 @@ private:
     bool populating = false;
     bool initialised = false;
     QRect lastClient;
+    std::string listedFolder;  // the absolute path of the folder listed; empty when unreadable
     int timerId = 0;
     QLineEdit* folderField;
     QTreeWidget* tree;

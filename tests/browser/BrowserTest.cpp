@@ -7,9 +7,12 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,6 +117,60 @@ void ChooseFolder(CImageListDlg& dialog, QTreeWidgetItem* folder)
     // Only the deferred folder change is delivered, never a timer tick.
     QCoreApplication::sendPostedEvents(&dialog, QEvent::MetaCall);
 }
+
+// Holds every thumbnail decode of the browsers that run its procedure until Release, counting the
+// decodes held and ended. A window that waited for a held decode would wait for ever: the hold
+// gives way after 10 s instead and says so, so that such a window fails the test, not hangs it.
+class HeldDecodes {
+public:
+    // For a browser's makeThumbnail: each worker shares the hold, which lives as long as they do.
+    static std::function<uint32_t(ThumbItem&, int32_t, int32_t)> Procedure(const std::shared_ptr<HeldDecodes>& hold)
+    {
+        return [hold](ThumbItem& item, int32_t width, int32_t height) {
+            {
+                std::unique_lock<std::mutex> lock(hold->mutex);
+                ++hold->held;
+                hold->changed.notify_all();
+                if (!hold->changed.wait_for(lock, std::chrono::seconds(10), [&hold] { return hold->released; }))
+                    hold->gaveWay = true;
+            }
+            uint32_t code = ReadThumbnailProc(item, width, height);
+            std::lock_guard<std::mutex> lock(hold->mutex);
+            ++hold->ended;
+            hold->changed.notify_all();
+            return code;
+        };
+    }
+
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    // Whether count decodes were held, or ended, within a bound that only a failing test reaches.
+    bool WaitHeld(int count) { return WaitFor([this, count] { return held >= count; }); }
+    bool WaitEnded(int count) { return WaitFor([this, count] { return ended >= count; }); }
+    bool GaveWay()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return gaveWay;
+    }
+
+private:
+    bool WaitFor(const std::function<bool()>& reached)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(30), reached);
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    int held = 0;
+    int ended = 0;
+    bool released = false;
+    bool gaveWay = false;
+};
 
 class BrowserTest : public AppTest {
 protected:
@@ -326,7 +383,7 @@ TEST_F(BrowserTest, TimerFillsTheThumbnails)
         EXPECT_TRUE(ShowsThumbnail(List(dialog)->item(i), colours[i])) << i;
 }
 
-// Choosing a folder while a thumbnail is being made waits for that worker, throws its result
+// Choosing a folder while a thumbnail is being made lets that worker go, throws its result
 // away and lists the new folder, whose entries then get their own thumbnails.
 TEST_F(BrowserTest, FolderChangeDuringARunningWorker)
 {
@@ -352,6 +409,74 @@ TEST_F(BrowserTest, FolderChangeDuringARunningWorker)
     EXPECT_EQ(FolderField(dialog)->text(), QString::fromStdString(here + "/next"));
     FillThumbnails(dialog);
     EXPECT_TRUE(ShowsThumbnail(List(dialog)->item(0), 0x0000C0));
+}
+
+// Leaving a folder while its thumbnail is being made (for another folder, or with Escape and the
+// window closed) returns at once, the decode still held: the worker is let go, ends on its own
+// once released, and its result is dropped, the next folder's entry getting its own thumbnail.
+TEST_F(BrowserTest, LeavingAFolderNeverWaitsForItsWorker)
+{
+    WriteSolid("first.bmp", 64, 48, 0xC00000);
+    MakeFolder("next");
+    WriteSolid("next/small.bmp", 40, 30, 0x0000C0);
+    struct Case {
+        const char* way;
+        std::function<void(std::unique_ptr<CImageListDlg>&)> leave;
+    };
+    const Case cases[] = {
+        {"another folder",
+         [](std::unique_ptr<CImageListDlg>& dialog) { ChooseFolder(*dialog, Tree(*dialog)->currentItem()->child(0)); }},
+        {"Escape and close",
+         [](std::unique_ptr<CImageListDlg>& dialog) {
+             QTest::keyClick(Tree(*dialog), Qt::Key_Escape);
+             EXPECT_EQ(dialog->result(), IDCANCEL);
+             dialog.reset();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        EnterScratch();
+        auto hold = std::make_shared<HeldDecodes>();
+        auto dialog = std::make_unique<CImageListDlg>();
+        dialog->makeThumbnail = HeldDecodes::Procedure(hold);
+        dialog->InitDialog();
+        dialog->show();
+        dialog->OnTimer();
+        ASSERT_TRUE(hold->WaitHeld(1));
+        c.leave(dialog);
+        EXPECT_FALSE(hold->GaveWay()) << "the window waited for the held worker";
+        hold->Release();
+        ASSERT_TRUE(hold->WaitEnded(1));
+        if (dialog) {
+            ASSERT_EQ(Labels(List(*dialog)), QStringList{"small.bmp"});
+            FillThumbnails(*dialog);
+            EXPECT_TRUE(ShowsThumbnail(List(*dialog)->item(0), 0x0000C0));
+        }
+    }
+}
+
+// When the current directory changes while a folder's thumbnails are being made, they stay those
+// of the folder listed, never those of the same names in the folder now current.
+TEST_F(BrowserTest, ThumbnailsComeFromTheFolderListed)
+{
+    MakeFolder("one");
+    MakeFolder("two");
+    WriteSolid("one/a.bmp", 40, 30, 0xC04020);
+    WriteSolid("one/b.bmp", 40, 30, 0x20C040);
+    WriteSolid("two/a.bmp", 40, 30, 0x2040C0);
+    WriteSolid("two/b.bmp", 40, 30, 0xC0C020);
+    EnterScratch("one");
+    auto hold = std::make_shared<HeldDecodes>();
+    CImageListDlg dialog;
+    dialog.makeThumbnail = HeldDecodes::Procedure(hold);
+    dialog.InitDialog();
+    dialog.OnTimer();
+    ASSERT_TRUE(hold->WaitHeld(1));
+    ASSERT_TRUE(SetCurrentDirectory(scratch.path + "two"));
+    hold->Release();
+    FillThumbnails(dialog);
+    EXPECT_TRUE(ShowsThumbnail(List(dialog)->item(0), 0xC04020));
+    EXPECT_TRUE(ShowsThumbnail(List(dialog)->item(1), 0x20C040));
 }
 
 // Unreadable, broken, vanished, non-UTF-8, piped and extreme pictures and folders: every other entry
