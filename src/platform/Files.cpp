@@ -3,13 +3,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -17,6 +20,7 @@
 namespace {
 bool g_programDirectoryFixed = false;
 std::string g_fixedProgramDirectory;
+bool g_namedTemporaryFilesFixed = false;
 }  // namespace
 
 std::string ProgramDirectory()
@@ -154,26 +158,254 @@ bool IsFolder(const std::string& path)
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// Writes the bytes into a new temporary file of the folder with the given permissions (less the
-// creation mask). Its name is short, so that a file of any name the folder can hold can be made
-// from it. Returns its path; empty, with nothing left behind, on failure.
-std::string WriteTemporaryFile(const std::string& folder, const uint8_t* bytes, size_t size, mode_t mode)
+// The path a save writes to: the path itself, or where it is a symbolic link, the file at the end
+// of its links (a link's relative target counts from the link's folder), which need not exist.
+// False for a loop of links or one that cannot be read.
+bool FollowLinks(const std::string& path, std::string& followed)
 {
-    std::string pattern = folder + ".kaleidra-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int file = mkostemp(name.data(), O_CLOEXEC);
-    if (file < 0)
-        return {};
-    // mkostemp makes the file private; the finished file gets the permissions asked for.
-    bool written = WriteFully(file, bytes, size) && fchmod(file, mode & ~CreationMask()) == 0 && fsync(file) == 0;
-    written = close(file) == 0 && written;
-    if (!written) {
-        unlink(name.data());
-        return {};
+    constexpr int kMostLinks = 40;  // as many as the kernel follows in one path
+    followed = path;
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat status;
+        if (lstat(followed.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return true;
+        char target[PATH_MAX];
+        ssize_t length = readlink(followed.c_str(), target, sizeof(target));
+        if (length <= 0 || static_cast<size_t>(length) == sizeof(target))
+            return false;
+        std::string link(target, static_cast<size_t>(length));
+        followed = link[0] == '/' ? link : FolderOf(followed) + link;
     }
-    return name.data();
+    return false;
 }
+
+// A save writes a temporary file in the folder of its target and gives it the target's name only
+// once it is complete. Where the file system has unnamed files, the file has no name while it is
+// written, so that a save cut short (the program killed, the power lost) leaves nothing; elsewhere
+// it is named ".kaleidra-" and six letters or digits, and is locked (flock) for as long as a save
+// writes it, so that a later save can tell the files of saves that never finished and remove them.
+constexpr char kTemporaryPrefix[] = ".kaleidra-";
+constexpr size_t kTemporaryLetters = 6;
+constexpr char kTemporaryLetterSet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+bool IsTemporaryName(const char* name)
+{
+    constexpr size_t prefix = sizeof(kTemporaryPrefix) - 1;
+    if (std::strncmp(name, kTemporaryPrefix, prefix) != 0 || std::strlen(name) != prefix + kTemporaryLetters)
+        return false;
+    return std::strspn(name + prefix, kTemporaryLetterSet) == kTemporaryLetters;
+}
+
+// A fresh temporary name; the caller tries another when it turns out to be taken.
+std::string TemporaryName()
+{
+    uint8_t random[kTemporaryLetters] = {};
+    if (getrandom(random, sizeof(random), 0) != static_cast<ssize_t>(sizeof(random))) {
+        // Without the kernel's random bytes the time and a count still tell the tries apart.
+        static std::atomic<uint64_t> drawn{0};
+        uint64_t now = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        uint64_t mixed = (now + drawn++) * 0x9E3779B97F4A7C15u;
+        std::memcpy(random, &mixed, sizeof(random));
+    }
+    std::string name = kTemporaryPrefix;
+    for (uint8_t value : random)
+        name += kTemporaryLetterSet[value % (sizeof(kTemporaryLetterSet) - 1)];
+    return name;
+}
+
+bool IsSameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Removes what saves to the folder that never finished left there: files of the temporary name
+// that are regular, the player's own, and not locked by a save still writing them.
+void RemoveAbandonedTemporaryFiles(int folder)
+{
+    int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* directory = listing < 0 ? nullptr : fdopendir(listing);
+    if (!directory) {
+        if (listing >= 0)
+            close(listing);
+        return;
+    }
+    while (dirent* entry = readdir(directory)) {
+        if (!IsTemporaryName(entry->d_name))
+            continue;
+        // Not blocking on a pipe, not following a link.
+        int file = openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (file < 0)
+            continue;
+        // Once locked, the name must still be the file's: a save that finished meanwhile renamed it.
+        struct stat opened;
+        struct stat named;
+        if (fstat(file, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() &&
+            flock(file, LOCK_EX | LOCK_NB) == 0 && fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            IsSameFile(opened, named))
+            unlinkat(folder, entry->d_name, 0);
+        close(file);
+    }
+    closedir(directory);
+}
+
+// The path through which an open file can be given a name (linkat follows it to the file).
+std::string DescriptorPath(int file)
+{
+    return "/proc/self/fd/" + std::to_string(file);
+}
+
+// A file without a name in the folder, locked; -1 with errno set when the folder cannot have one.
+int OpenUnnamedFile(int folder)
+{
+    int file = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (file < 0)
+        return -1;
+    struct stat named;
+    if (stat(DescriptorPath(file).c_str(), &named) != 0) {
+        // Without /proc it could never be named.
+        close(file);
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    flock(file, LOCK_EX);
+    return file;
+}
+
+// A new file of a temporary name in the folder, locked; -1 when none can be made.
+int OpenNamedFile(int folder, std::string& name)
+{
+    constexpr int kMostTries = 100;
+    for (int tries = 0; tries < kMostTries; ++tries) {
+        name = TemporaryName();
+        int file = openat(folder, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (file < 0) {
+            if (errno == EEXIST)
+                continue;
+            break;
+        }
+        // Before the lock, another save may take the file for an abandoned one and remove it: once
+        // locked, it must still have its name. A file system without locks has no such removal.
+        while (flock(file, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat opened;
+        struct stat named;
+        if (fstat(file, &opened) == 0 && fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            IsSameFile(opened, named))
+            return file;
+        close(file);
+    }
+    name.clear();
+    return -1;
+}
+
+// The file a save writes, from its making to its final name; what is left of it is removed when
+// the object ends. The folder is given as a path (empty: the working folder).
+class CTemporaryFile {
+public:
+    explicit CTemporaryFile(const std::string& folderPath)
+    {
+        const char* path = folderPath.empty() ? "." : folderPath.c_str();
+        folder = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // A folder that may be written but not read is opened as a path: enough for all but fsync.
+        if (folder < 0 && errno == EACCES)
+            folder = open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    ~CTemporaryFile()
+    {
+        if (!name.empty())
+            unlinkat(folder, name.c_str(), 0);
+        if (file >= 0)
+            close(file);
+        if (folder >= 0)
+            close(folder);
+    }
+    CTemporaryFile(const CTemporaryFile&) = delete;
+    CTemporaryFile& operator=(const CTemporaryFile&) = delete;
+
+    // Makes the file, complete with the bytes and the permissions given, on the disk.
+    bool Write(const uint8_t* bytes, size_t size, mode_t mode)
+    {
+        if (folder < 0)
+            return false;
+        RemoveAbandonedTemporaryFiles(folder);
+        if (!g_namedTemporaryFilesFixed) {
+            file = OpenUnnamedFile(folder);
+            if (file < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+                return false;
+        }
+        if (file < 0)
+            file = OpenNamedFile(folder, name);
+        return file >= 0 && WriteFully(file, bytes, size) && fchmod(file, mode) == 0 && fsync(file) == 0;
+    }
+
+    // Puts the file in place of the one named target in the folder, or under that name where
+    // there is none.
+    bool Replace(const std::string& target)
+    {
+        if (name.empty() && !LinkUnnamed())
+            return false;
+        if (renameat(folder, name.c_str(), folder, target.c_str()) != 0)
+            return false;
+        name.clear();
+        return SyncFolder();
+    }
+
+    // Gives the file the name target in the folder unless that is taken (errno EEXIST then).
+    bool Link(const std::string& target)
+    {
+        bool linked = false;
+        if (name.empty()) {
+            linked = linkat(AT_FDCWD, DescriptorPath(file).c_str(), folder, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        } else if (renameat2(folder, name.c_str(), folder, target.c_str(), RENAME_NOREPLACE) == 0) {
+            name.clear();
+            linked = true;
+        } else if (errno == EINVAL || errno == ENOSYS) {
+            // A file system without that rename still has links, which never replace either.
+            linked = linkat(folder, name.c_str(), folder, target.c_str(), 0) == 0;
+        }
+        if (!linked)
+            return false;
+        if (SyncFolder())
+            return true;
+        unlinkat(folder, target.c_str(), 0);
+        errno = EIO;
+        return false;
+    }
+
+private:
+    // An unnamed file cannot replace another: it gets a temporary name first, under the lock it
+    // already holds.
+    bool LinkUnnamed()
+    {
+        constexpr int kMostTries = 100;
+        for (int tries = 0; tries < kMostTries; ++tries) {
+            std::string temporary = TemporaryName();
+            if (linkat(AT_FDCWD, DescriptorPath(file).c_str(), folder, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                name = temporary;
+                return true;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        return false;
+    }
+
+    // Makes the folder's changed entry last through a power cut, as fsync made the content last.
+    bool SyncFolder()
+    {
+        if (fsync(folder) == 0)
+            return true;
+        // A folder opened as a path is flushed with its whole file system; one on a file system
+        // that cannot flush folders has nothing to flush.
+        if (errno == EBADF)
+            return syncfs(file) == 0;
+        return errno == EINVAL;
+    }
+
+    int folder = -1;
+    int file = -1;
+    std::string name;  // the file's temporary name; empty while it has none
+};
 
 // Name number n of a series: the name itself, then "stem (n).ext" with the extension from the
 // last '.', the stem cut (at a character boundary) so that the whole fits longest bytes. Empty
@@ -322,14 +554,25 @@ bool ReadFileHead(const std::string& path, uint8_t* block, size_t size)
 
 bool WriteFileReplacing(const std::string& path, const uint8_t* bytes, size_t size)
 {
-    std::string temporary = WriteTemporaryFile(FolderOf(path), bytes, size, 0666);
-    if (temporary.empty())
+    std::string target;
+    if (!FollowLinks(path, target))
         return false;
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
+    mode_t mode = 0666 & ~CreationMask();
+    struct stat existing;
+    if (lstat(target.c_str(), &existing) == 0) {
+        // The replaced file's permissions stay; a file no one may write, or not the player, stays.
+        if (!S_ISREG(existing.st_mode) || (existing.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0)
+            return false;
+        mode = existing.st_mode & 07777;
+    } else if (errno != ENOENT) {
         return false;
     }
-    return true;
+    std::string folder = FolderOf(target);
+    std::string name = target.substr(folder.size());
+    if (name.empty())
+        return false;
+    CTemporaryFile temporary(folder);
+    return temporary.Write(bytes, size, mode) && temporary.Replace(name);
 }
 
 std::string WriteNewFile(const std::string& folder, const std::string& name, const uint8_t* bytes, size_t size)
@@ -341,28 +584,29 @@ std::string WriteNewFile(const std::string& folder, const std::string& name, con
     size_t longest = folderLongest > 0 ? static_cast<size_t>(folderLongest) : kLongestFileName;
     if (name.size() > longest)
         return {};
-    std::string temporary = WriteTemporaryFile(directory, bytes, size, 0644);
-    if (temporary.empty())
+    CTemporaryFile temporary(directory);
+    if (!temporary.Write(bytes, size, 0644 & ~CreationMask()))
         return {};
-    // The temporary file gets the first free name; a rename that does not replace (or, where the
-    // file system lacks it, a link, which never replaces either) makes taking it atomic.
+    // The file gets the first free name; giving a name that never replaces makes taking it atomic.
     constexpr int kMostNumbers = 9999;
     for (int number = 1; number <= kMostNumbers; ++number) {
         std::string target = NumberedName(name, number, longest);
         if (target.empty())
             break;
-        target = directory + target;
-        if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-            return target;
-        if (errno == EINVAL || errno == ENOSYS) {
-            if (link(temporary.c_str(), target.c_str()) == 0) {
-                unlink(temporary.c_str());
-                return target;
-            }
-        }
+        if (temporary.Link(target))
+            return directory + target;
         if (errno != EEXIST)
             break;
     }
-    unlink(temporary.c_str());
     return {};
+}
+
+void FixNamedTemporaryFiles()
+{
+    g_namedTemporaryFilesFixed = true;
+}
+
+void ReleaseNamedTemporaryFiles()
+{
+    g_namedTemporaryFilesFixed = false;
 }

@@ -44,7 +44,17 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t 
 bool ReadFileHead(const std::string& path, uint8_t* block, size_t size);
 
 // Writes the bytes to a temporary file beside the target and renames it over the target only once
-// it is complete, so a failed write never destroys an existing file. False on any failure.
+// it is complete and on the disk, so a failed write never destroys an existing file, and flushes
+// the folder, so that a save reported done outlasts a power cut. What the player set on the file
+// stays: a replaced file keeps its permissions (a new one gets 0666 less the creation mask); a
+// file the player may not write, or no one may, is refused, as is anything but a regular file;
+// a symbolic link is written through, the file it ends at (made if missing) being replaced in its
+// own folder. A hard link does not stay: the name saved to gets a new file, and the file's other
+// names keep its earlier content (replacing in place could leave a half-written file). A save cut
+// short leaves no temporary file where the file system has unnamed files; elsewhere, the next save
+// to that folder removes it. False on any failure; the earlier file is then as it was, unless only
+// the flush of the folder failed (the disk failing), after which the new file may not outlast a
+// power cut.
 bool WriteFileReplacing(const std::string& path, const uint8_t* bytes, size_t size);
 
 // Writes the bytes as a new file of the folder, never replacing or changing an existing one: under
@@ -54,3 +64,8 @@ bool WriteFileReplacing(const std::string& path, const uint8_t* bytes, size_t si
 // Returns the path written; empty, with nothing left behind, when the name is no plain file name,
 // is too long for the folder's file system, or the folder cannot be written.
 std::string WriteNewFile(const std::string& folder, const std::string& name, const uint8_t* bytes, size_t size);
+
+// Makes the two writes above use named temporary files, as they do where the file system has no
+// unnamed ones, until ReleaseNamedTemporaryFiles; for tests of that way.
+void FixNamedTemporaryFiles();
+void ReleaseNamedTemporaryFiles();
