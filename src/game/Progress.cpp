@@ -3,6 +3,7 @@
 #include "game/Progress.h"
 
 #include <cstring>
+#include <new>
 
 #include "image/Kld.h"
 #include "platform/Clock.h"
@@ -159,26 +160,11 @@ bool StoreProgress(const DocumentFields& document, std::vector<uint8_t>& out)
     return true;
 }
 
-const char* LoadProgress(const uint8_t* bytes, size_t size, DocumentFields& document)
-{
-    ProgressFile file;
-    if (!ReadProgressFile(bytes, size, file))
-        return kProgressOpenFailed;
-    std::string resolved = ResolvePicturePath(file.picturePath);
-    if (resolved.empty())
-        return kProgressOpenFailed;
+namespace {
 
-    // The picture is loaded before anything changes, so a picture that no longer decodes leaves
-    // the puzzle on the board as it was.
-    int32_t previousWidth = g_pictureWidth;
-    int32_t previousHeight = g_pictureHeight;
-    g_pictureWidth = file.pictureWidth;
-    g_pictureHeight = file.pictureHeight;
-    if (!g_puzzle.LoadPicture(resolved.c_str())) {
-        g_pictureWidth = previousWidth;
-        g_pictureHeight = previousHeight;
-        return kProgressOpenFailed;
-    }
+// Replaces the puzzle on the board with the one of a checked progress file, whose picture is loaded.
+void RebuildPuzzle(const ProgressFile& file, const std::string& resolved, DocumentFields& document)
+{
     Shell().ShowPreviewPicture(resolved);
     g_puzzle.seed = file.seed;
     // The stored layout replaces the scatter, so the pieces are placed and built once, from the file.
@@ -215,5 +201,47 @@ const char* LoadProgress(const uint8_t* bytes, size_t size, DocumentFields& docu
         separator == std::string::npos ? resolved : file.picturePath.substr(separator + 1);
     document.startTime = static_cast<int32_t>(CurrentTime() - file.elapsed);
     document.completed = 0;
+}
+
+}  // namespace
+
+const char* LoadProgress(const uint8_t* bytes, size_t size, DocumentFields& document)
+{
+    ProgressFile file;
+    std::string resolved;
+    // The picture is loaded before anything changes, so a picture that no longer decodes, or
+    // memory that runs out before then, leaves the puzzle on the board as it was.
+    int32_t previousWidth = g_pictureWidth;
+    int32_t previousHeight = g_pictureHeight;
+    const char* failure = kProgressOpenFailed;
+    try {
+        if (!ReadProgressFile(bytes, size, file))
+            return kProgressOpenFailed;
+        resolved = ResolvePicturePath(file.picturePath);
+        if (resolved.empty())
+            return kProgressOpenFailed;
+        g_pictureWidth = file.pictureWidth;
+        g_pictureHeight = file.pictureHeight;
+        if (g_puzzle.LoadPicture(resolved.c_str()))
+            failure = nullptr;
+    } catch (const std::bad_alloc&) {
+        failure = kOutOfMemory;
+    }
+    if (failure) {
+        g_pictureWidth = previousWidth;
+        g_pictureHeight = previousHeight;
+        return failure;
+    }
+    try {
+        RebuildPuzzle(file, resolved, document);
+    } catch (const std::bad_alloc&) {
+        // Half a puzzle is no puzzle: the board is left empty, and the document without a picture.
+        g_puzzle.EmptyBoard();
+        g_puzzle.DrawBoard(nullptr);
+        g_puzzle.SnapshotBoard();
+        document.pictureName.clear();
+        document.picturePath.clear();
+        return kOutOfMemory;
+    }
     return nullptr;
 }

@@ -117,7 +117,8 @@ public:
     void SetReady() { ready = true; }
 
     // Builds a puzzle from a picture: load and scale, cut, pieces, scatter. False (and an empty
-    // board) when the picture cannot be loaded at the size asked for.
+    // board) when the picture cannot be loaded at the size asked for. Memory that cannot be had
+    // anywhere in the building throws std::bad_alloc, with the board left empty.
     bool Start(const char* path, int32_t columns, int32_t rows);
     // The two halves of Start, apart for loading a progress file, which must know that the picture
     // loads before it replaces the puzzle on the board, and places the pieces from its records.
@@ -129,6 +130,9 @@ public:
     // Frees the cut map and the upright picture once the pieces hold their pixels: nothing reads
     // them after that, and they are a sixth of the memory of the largest game.
     void ReleaseCut();
+    // Destroys every piece, the cut and the picture: what was made of a puzzle that memory ran
+    // out for goes, and the board is empty.
+    void EmptyBoard();
 
     // The cut map and the upright picture copy.
     void CutPicture();
@@ -224,3 +228,6 @@ private:
 };
 
 extern CPuzzle g_puzzle;
+
+// What the shell shows when memory for a puzzle cannot be had.
+extern const char* const kOutOfMemory;

@@ -1,22 +1,38 @@
 // Building a puzzle from a picture: shared by the new-puzzle flow and by loading a progress file.
 #include "game/Puzzle.h"
 
+#include <new>
+
 #include "platform/Surface.h"
 #include "game/Shell.h"
 
+const char* const kOutOfMemory = "メモリが不足しています。";
+
 bool CPuzzle::Start(const char* path, int32_t columns, int32_t rows)
 {
-    Shell().ShowPreviewPicture(path);
-    // The old puzzle goes whether the picture loads or not; going first, its memory takes the
-    // new picture instead of adding to it.
+    try {
+        Shell().ShowPreviewPicture(path);
+        // The old puzzle goes whether the picture loads or not; going first, its memory takes the
+        // new picture instead of adding to it.
+        CutLoadedPicture(0, 0);
+        if (!LoadPicture(path))
+            return false;
+        CutLoadedPicture(columns, rows);
+        BuildPieces();
+        ReleaseCut();
+        KeepInsideBoard();
+        return true;
+    } catch (const std::bad_alloc&) {
+        // Half a puzzle is no puzzle: what was made of it goes, and the shell tells the player.
+        EmptyBoard();
+        throw;
+    }
+}
+
+void CPuzzle::EmptyBoard()
+{
     CutLoadedPicture(0, 0);
-    if (!LoadPicture(path))
-        return false;
-    CutLoadedPicture(columns, rows);
-    BuildPieces();
-    ReleaseCut();
-    KeepInsideBoard();
-    return true;
+    image.Discard();
 }
 
 void CPuzzle::ReleaseCut()

@@ -1,6 +1,8 @@
 // The document's new-puzzle step and its progress file.
 #include "shell/KaleidraDoc.h"
 
+#include <new>
+
 #include <QFileInfo>
 
 #include "shell/NewPuzzleDlg.h"
@@ -28,12 +30,13 @@ bool CKaleidraDoc::OnNewDocument()
     CNewPuzzleDlg dialog;
     if (dialog.DoModal() != IDOK)
         return false;  // the puzzle, its file, its time and its modified state stay as they were
-    if (!StartPuzzle(dialog.path, dialog.fileName, dialog.columns, dialog.rows))
-        MessageBoxOk(nullptr, ResourceString(QStringLiteral("PictureLoadFailed")));
+    QString failure = StartPuzzle(dialog.path, dialog.fileName, dialog.columns, dialog.rows);
+    if (!failure.isEmpty())
+        MessageBoxOk(nullptr, failure);
     return true;
 }
 
-bool CKaleidraDoc::StartPuzzle(const QString& path, const QString& fileName, int32_t columns, int32_t rows)
+QString CKaleidraDoc::StartPuzzle(const QString& path, const QString& fileName, int32_t columns, int32_t rows)
 {
     CDocument::OnNewDocument();
     fields.completed = 0;
@@ -42,18 +45,26 @@ bool CKaleidraDoc::StartPuzzle(const QString& path, const QString& fileName, int
     SetTitle(PuzzleTitle(fileName));
     SeedStreamsFromClock();
     g_puzzle.seed = NextRandom(0);
-    bool started = g_puzzle.Start(fields.picturePath.c_str(), columns, rows);
-    g_puzzle.ShuffleDepth();
+    QString failure;
+    try {
+        if (!g_puzzle.Start(fields.picturePath.c_str(), columns, rows))
+            failure = ResourceString(QStringLiteral("PictureLoadFailed"));
+        g_puzzle.ShuffleDepth();
+    } catch (const std::bad_alloc&) {
+        g_puzzle.EmptyBoard();
+        failure = QString::fromUtf8(kOutOfMemory);
+    }
     fields.startTime = static_cast<int32_t>(CurrentTime());
     g_puzzle.DrawBoard(nullptr);
     g_puzzle.SnapshotBoard();
-    if (!started) {
-        // The picture changed or vanished after it was chosen: the board stays empty.
+    if (!failure.isEmpty()) {
+        // The picture changed or vanished after it was chosen, or memory ran out: the board
+        // stays empty.
         fields.pictureName.clear();
         fields.picturePath.clear();
         SetTitle(documentTemplate.newName);
     }
-    return started;
+    return failure;
 }
 
 bool CKaleidraDoc::Store(std::vector<uint8_t>& bytes)

@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <new>
+
 #include "AppFixture.h"
 #include "shell/KaleidraApp.h"
 #include "shell/KaleidraView.h"
@@ -14,6 +16,7 @@
 #include "game/Display.h"
 #include "framework/Resources.h"
 #include "game/Progress.h"
+#include "game/Puzzle.h"
 
 namespace {
 
@@ -423,4 +426,40 @@ TEST_F(AppTest, LaterStartContinuesTheLastSavedGame)
         EXPECT_EQ(answerer.shown.size(), start == 0 ? 1 : 0);
         EXPECT_EQ(running.app.frame->windowTitle(), QStringLiteral("a.bmp - Kaleidra"));
     }
+}
+
+// A new puzzle that memory runs out for gives the out-of-memory message, the empty board and an
+// untitled document without a picture; the next new puzzle starts as usual.
+TEST_F(AppTest, NewPuzzleWithoutMemoryLeavesTheEmptyBoard)
+{
+    // A shell whose preview cannot get memory for the picture it is handed.
+    class COutOfMemoryShell : public CShell {
+    public:
+        void CursorPosition(int32_t& x, int32_t& y) override { x = y = 0; }
+        bool IsMainWindowMinimised() override { return false; }
+        void PlaySnapSound() override {}
+        void ShowPreviewPicture(const std::string&) override { throw std::bad_alloc(); }
+        DocumentFields* ActiveDocument() override { return nullptr; }
+        void ShowCompletion(const std::string&, int32_t) override {}
+    };
+    const QString picture = QString::fromStdString(WritePicture("pic.bmp"));
+    RunningApp running;
+    ASSERT_TRUE(running.Start());
+    CKaleidraDoc& document = running.app.kaleidraDocument;
+    ASSERT_EQ(document.StartPuzzle(picture, QStringLiteral("pic.bmp"), 4, 3), QString());
+    ASSERT_NE(g_puzzle.sentinel.next, nullptr);
+
+    CShell& appShell = Shell();
+    COutOfMemoryShell outOfMemory;
+    InstallShell(&outOfMemory);
+    const QString failure = document.StartPuzzle(picture, QStringLiteral("pic.bmp"), 4, 3);
+    InstallShell(&appShell);
+    EXPECT_EQ(failure, QString::fromUtf8(kOutOfMemory));
+    EXPECT_EQ(g_puzzle.sentinel.next, nullptr);
+    EXPECT_TRUE(document.fields.pictureName.empty());
+    EXPECT_TRUE(document.fields.picturePath.empty());
+    EXPECT_EQ(document.GetTitle(), running.app.documentTemplate.newName);
+
+    EXPECT_EQ(document.StartPuzzle(picture, QStringLiteral("pic.bmp"), 4, 3), QString());
+    EXPECT_NE(g_puzzle.PieceById(0x203), nullptr);
 }

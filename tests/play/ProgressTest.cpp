@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <tuple>
 
 #include "../support/BmpWriter.h"
@@ -385,6 +386,51 @@ TEST_F(ProgressTest, UnloadablePictureIsNeverCut)
     EXPECT_EQ(document.pictureName, shell.document.pictureName);
     EXPECT_EQ(document.picturePath, shell.document.picturePath);
     EXPECT_EQ(document.startTime, shell.document.startTime);
+}
+
+// A shell whose preview cannot get memory for the picture it is handed.
+class COutOfMemoryShell : public CFakeShell {
+public:
+    void ShowPreviewPicture(const std::string&) override { throw std::bad_alloc(); }
+};
+
+// Memory that runs out while a puzzle is built leaves an empty board, with nothing kept of the cut
+// or the picture, ready for the next puzzle: a new puzzle passes the allocator's exception on to
+// the shell, a progress file gives the out-of-memory message and a document without a picture.
+TEST_F(ProgressTest, OutOfMemoryWhileBuildingLeavesAnEmptyBoard)
+{
+    const std::vector<uint8_t> bytes = Store();
+    struct Case {
+        const char* name;
+        std::function<void(DocumentFields&)> build;
+    };
+    const Case cases[] = {
+        {"new puzzle",
+         [this](DocumentFields&) { EXPECT_THROW(g_puzzle.Start(picturePath.c_str(), 4, 3), std::bad_alloc); }},
+        {"progress file",
+         [&bytes](DocumentFields& document) {
+             EXPECT_STREQ(LoadProgress(bytes.data(), bytes.size(), document), kOutOfMemory);
+             EXPECT_TRUE(document.pictureName.empty());
+             EXPECT_TRUE(document.picturePath.empty());
+         }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(g_puzzle.Start(picturePath.c_str(), 4, 3)) << c.name;
+        DocumentFields document = shell.document;
+        COutOfMemoryShell outOfMemory;
+        InstallShell(&outOfMemory);
+        c.build(document);
+        InstallShell(&shell);
+        EXPECT_EQ(g_puzzle.sentinel.next, nullptr) << c.name;
+        EXPECT_EQ(g_puzzle.bottom, &g_puzzle.sentinel) << c.name;
+        EXPECT_EQ(g_puzzle.PieceById(0), nullptr) << c.name;
+        EXPECT_EQ(g_puzzle.pieceMap, nullptr) << c.name;
+        EXPECT_EQ(g_puzzle.picturePixels, nullptr) << c.name;
+        EXPECT_EQ(g_puzzle.image.section, nullptr) << c.name;
+        EXPECT_FALSE(g_puzzle.PickUp(g_display.width * 3 / 4, g_display.height / 2)) << c.name;
+    }
+    ASSERT_TRUE(g_puzzle.Start(picturePath.c_str(), 4, 3));
+    EXPECT_NE(g_puzzle.PieceById(0x203), nullptr);
 }
 
 // Starting a new puzzle while a group is held ends the drag: the held pieces go with the old
