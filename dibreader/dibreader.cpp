@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "PluginInterface.h"
@@ -16,6 +17,11 @@ constexpr size_t kInfoHeaderSize = 40;
 constexpr size_t kInfoBlockSize = 1068;
 // What the info block holds behind the 40-byte header.
 constexpr size_t kTableRoom = kInfoBlockSize - kInfoHeaderSize;
+// Pictures over these are refused from their header, before a row is read or memory taken for one,
+// as the other plug-in and the host refuse them: a side, and the pixel count (64 megapixels). They
+// also keep every size within the interface's 32 bits.
+constexpr uint64_t kMaxSide = 16384;
+constexpr uint64_t kMaxPixels = uint64_t{64} << 20;
 
 const char* const kPluginTexts[] = {SPI_INTERFACE_VERSION, "dibreader Ver 0.01", "*.BMP", "test Plug-in"};
 
@@ -34,6 +40,14 @@ void WriteUint32(uint8_t* bytes, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+bool WithinLimits(int32_t width, int32_t height)
+{
+    // A negative height (top-down rows) counts by its size.
+    uint64_t across = static_cast<uint64_t>(std::abs(int64_t{width}));
+    uint64_t down = static_cast<uint64_t>(std::abs(int64_t{height}));
+    return across <= kMaxSide && down <= kMaxSide && across * down <= kMaxPixels;
 }
 
 bool NameHasBmpExtension(const char* fileName)
@@ -78,6 +92,8 @@ int32_t PlanRows(const uint8_t* info, RowLayout& layout)
         return SPI_UNKNOWN_FORMAT;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
         return SPI_UNKNOWN_FORMAT;
+    if (!WithinLimits(width, height))
+        return SPI_OUT_OF_MEMORY;
 
     uint64_t colours = coloursUsed;
     if (colours == 0 && bitCount <= 8)
@@ -86,9 +102,6 @@ int32_t PlanRows(const uint8_t* info, RowLayout& layout)
     layout.size = layout.stride * static_cast<uint64_t>(height);
     layout.tableOffset = kFileHeaderSize + uint64_t{headerSize};
     layout.offset = layout.tableOffset + 4 * colours;
-    // biSizeImage and the host's sizes are 32-bit.
-    if (layout.size > 0x7FFFFFFF)
-        return SPI_OUT_OF_MEMORY;
     return SPI_SUCCESS;
 }
 
@@ -237,9 +250,13 @@ SPI_EXPORT int32_t GetPictureInfo(const char* source, int32_t offset, uint32_t f
             return SPI_DATA_BROKEN;
         header = head + kFileHeaderSize;
     }
+    int32_t width = static_cast<int32_t>(ReadUint32(header + 4));
+    int32_t height = static_cast<int32_t>(ReadUint32(header + 8));
+    if (!WithinLimits(width, height))
+        return SPI_OUT_OF_MEMORY;
     std::memset(result, 0, sizeof(*result));
-    result->width = static_cast<int32_t>(ReadUint32(header + 4));
-    result->height = static_cast<int32_t>(ReadUint32(header + 8));
+    result->width = width;
+    result->height = height;
     result->colourDepth = static_cast<int16_t>(ReadUint16(header + 14));
     return SPI_SUCCESS;
 }

@@ -1,5 +1,6 @@
 // The decoding pipeline: identify, check completeness, open Qt's reader for that format only,
-// check the size, decode (scaled where larger than needed), widen BMP fields, compose onto white.
+// check the size, decode (scaled where larger than needed) refusing what the JPEG library warns
+// about, widen BMP fields, compose onto white.
 #include "Decode.h"
 
 #include <QBuffer>
@@ -11,6 +12,7 @@
 #include <mutex>
 
 #include "Completeness.h"
+#include "JpegWarnings.h"
 #include "PictureKind.h"
 #include "PluginInterface.h"
 
@@ -67,6 +69,10 @@ public:
         reader.setAutoDetectImageFormat(false);
         reader.setAutoTransform(true);
         QSize reported = reader.size();
+        if (warnings.Warned()) {
+            result = SPI_DATA_BROKEN;
+            return;
+        }
         // A top-down BMP reports a negative height.
         stored = QSize(reported.width(), reported.height() < 0 ? -reported.height() : reported.height());
         // Qt reports a GIF's first frame, but decodes onto the whole screen the header gives.
@@ -78,6 +84,7 @@ public:
             result = SPI_OUT_OF_MEMORY;
     }
 
+    CJpegWarnings warnings;  // before the reader, so that it outlives the reader's last message
     QByteArray data;
     QBuffer buffer;
     QImageReader reader;
@@ -184,6 +191,9 @@ int32_t DecodePicture(const uint8_t* bytes, size_t size, QImage& picture)
     QImage image;
     if (!source.reader.read(&image))
         return source.reader.error() == QImageReader::UnsupportedFormatError ? SPI_UNKNOWN_FORMAT : SPI_DATA_BROKEN;
+    // A JPEG whose data is damaged or stops early decodes all the same, grey where data is missing.
+    if (source.warnings.Warned())
+        return SPI_DATA_BROKEN;
     // A GIF frame may reach beyond the size its header gave.
     if (!WithinLimits(image.size()))
         return SPI_OUT_OF_MEMORY;

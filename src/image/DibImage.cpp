@@ -24,6 +24,11 @@ constexpr size_t kInfoHeaderSize = 40;
 
 // imageSize and biSizeImage are 32-bit: no picture may hold more bytes than this.
 constexpr uint64_t kMaxPictureBytes = 0x7FFFFFFF;
+// The plug-ins refuse pictures over 16,384 pixels a side or 64 megapixels before decoding them; a
+// result beyond that, from a faulty plug-in, is refused before its gigabytes of 24-bit pixels are
+// taken.
+constexpr int64_t kMaxPluginSide = 16384;
+constexpr int64_t kMaxPluginPixels = int64_t{64} << 20;
 
 // The core has no window system to ask; white is the window colour of the desktop themes the
 // thumbnails are shown on.
@@ -60,6 +65,11 @@ uint64_t SourceStride(int64_t width, int bitCount)
 bool FitsPicture(int32_t width, int32_t height)
 {
     return width > 0 && height > 0 && Stride24(width) * static_cast<uint64_t>(height) <= kMaxPictureBytes;
+}
+
+bool WithinPluginLimits(int32_t width, int32_t height)
+{
+    return width <= kMaxPluginSide && height <= kMaxPluginSide && int64_t{width} * height <= kMaxPluginPixels;
 }
 
 // A zero-filled buffer, or null when the memory is not there.
@@ -194,7 +204,8 @@ CDibSection* CDibImage::TakeOver(HLOCAL infoHandle, HLOCAL bitsHandle)
         bool knownDepth = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 ||
                           bitCount == 32;
         // Top-down rows (negative height) and compressed or bit-field rows are not taken.
-        if (knownDepth && ReadInt32(info + kCompressionField) == 0 && FitsPicture(width, height)) {
+        if (knownDepth && ReadInt32(info + kCompressionField) == 0 && FitsPicture(width, height) &&
+            WithinPluginLimits(width, height)) {
             uint64_t stride = SourceStride(width, bitCount);
             uint64_t size = stride * static_cast<uint64_t>(height);
             if (size <= kMaxPictureBytes && size <= LocalSize(bitsHandle))

@@ -47,6 +47,48 @@ bool IsUsableName(const std::string& name)
            name != "." && name != "..";
 }
 
+// The length of the UTF-8 sequence that starts with lead; 0 for a byte that starts none.
+size_t SequenceLength(uint8_t lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead < 0xC2)  // a continuation byte, or the start of an overlong two-byte form
+        return 0;
+    if (lead < 0xE0)
+        return 2;
+    if (lead < 0xF0)
+        return 3;
+    return lead < 0xF5 ? 4 : 0;
+}
+
+// A restored name is shown to the player and listed by other programs: it must be UTF-8 (no
+// overlong forms, surrogates or code points past U+10FFFF) without control characters (C0, DEL
+// and C1), which would break lines or drive a terminal.
+bool IsPlainText(const std::string& name)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(name.data());
+    size_t size = name.size();
+    for (size_t i = 0; i < size;) {
+        uint8_t lead = bytes[i];
+        size_t length = SequenceLength(lead);
+        if (length == 0 || length > size - i)
+            return false;
+        uint32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return false;
+            codePoint = codePoint << 6 | (bytes[i + k] & 0x3F);
+        }
+        static const uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (codePoint < kSmallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            return false;
+        if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 // Where a restored picture may go, most fitting first: beside the cipher file, then the player's
 // picture folders. Never the program's folder: plug-ins are loaded from there.
 std::vector<std::string> RestoreFolders(const std::string& kldPath)
@@ -144,7 +186,8 @@ std::string KldRestoreSource(const std::string& kldPath)
         return {};
     // Refused up front: names no folder can hold, and any file that is not a picture.
     const std::string& name = header.sourceName;
-    if (!IsUsableName(name) || name.size() > kLongestFileName || !g_pluginList.ReadsExtension(name))
+    if (!IsUsableName(name) || name.size() > kLongestFileName || !IsPlainText(name) ||
+        !g_pluginList.ReadsExtension(name))
         return {};
     uint8_t* payload = file.data() + kKldHeaderSize;
     size_t length = file.size() - kKldHeaderSize;

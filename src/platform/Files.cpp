@@ -547,8 +547,12 @@ bool ReadFileHead(const std::string& path, uint8_t* block, size_t size)
     int file = OpenRegularFile(path, status);
     if (file < 0)
         return false;
-    ReadFully(file, block, size);
+    ssize_t count = ReadFully(file, block, size);
     close(file);
+    if (count < 0) {
+        std::memset(block, 0, size);  // what came before the failure is no head either
+        return false;
+    }
     return true;
 }
 

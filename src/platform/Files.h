@@ -40,7 +40,7 @@ bool IsSameFolder(const std::string& first, const std::string& second);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t maximum);
 
 // Reads the first bytes of a regular file into block, zero beyond the end of a shorter file.
-// False when the file cannot be opened or is not a regular file.
+// False, and the block zero, when the file cannot be opened or read or is not a regular file.
 bool ReadFileHead(const std::string& path, uint8_t* block, size_t size);
 
 // Writes the bytes to a temporary file beside the target and renames it over the target only once

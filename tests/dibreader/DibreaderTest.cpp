@@ -1,5 +1,6 @@
 // Tests of the BMP plug-in through its exported entry points, loaded as the host loads it.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -391,5 +392,60 @@ TEST_F(DibreaderTest, PictureInfoInMemoryStaysInsideTheBlock)
             EXPECT_EQ(info.height, 5);
             EXPECT_EQ(info.colourDepth, 24);
         }
+    }
+}
+
+// Pictures over 16,384 pixels a side or 64 megapixels are refused from their header, as the other
+// plug-in and the host refuse them, before any row is read or any block taken for them: from a
+// file and from memory (the file mapped, its rows never touched), and by GetPictureInfo. The files
+// are sparse, so even the 84 MB of a 26,000 x 26,000 picture take no room. Pictures at the limits
+// decode.
+TEST_F(DibreaderTest, PicturesBeyondTheLimitsAreRefusedBeforeDecoding)
+{
+    struct Case {
+        int32_t width;
+        int32_t height;
+        int32_t result;
+    } cases[] = {
+        {16385, 1, SPI_OUT_OF_MEMORY},    {1, 16385, SPI_OUT_OF_MEMORY}, {8193, 8193, SPI_OUT_OF_MEMORY},
+        {26000, 26000, SPI_OUT_OF_MEMORY}, {16384, 1, SPI_SUCCESS},       {1, 16384, SPI_SUCCESS},
+        {16384, 4096, SPI_SUCCESS},
+    };
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        BmpPicture header;
+        header.width = c.width;
+        header.height = 0;  // no rows written: the file is cut to its full length below
+        header.bitCount = 1;
+        header.palette = {0x000000, 0xFFFFFF};
+        std::vector<uint8_t> start = WriteBmp(header);
+        PutUint32(start, 22, static_cast<uint32_t>(c.height));
+        off_t length = static_cast<off_t>(start.size() + BmpStride(c.width, 1) * static_cast<size_t>(c.height));
+        std::string path = folder.Write("large.bmp", start);
+        int file = open(path.c_str(), O_RDONLY);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(truncate(path.c_str(), length), 0);
+        void* mapped = mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_PRIVATE, file, 0);
+        close(file);
+        ASSERT_NE(mapped, MAP_FAILED);
+
+        HLOCAL infoHandle = nullptr;
+        HLOCAL bitsHandle = nullptr;
+        int32_t result = getPicture(static_cast<const char*>(mapped), static_cast<int32_t>(length), 1, &infoHandle,
+                                    &bitsHandle, nullptr, 0);
+        Decoded fromMemory = TakeBlocks(result, infoHandle, bitsHandle);
+        EXPECT_EQ(fromMemory.result, c.result);
+        EXPECT_EQ(DecodeFile(path, 0).result, c.result);
+        PictureInfo info;
+        EXPECT_EQ(getPictureInfo(static_cast<const char*>(mapped), static_cast<int32_t>(length), 1, &info), c.result);
+        EXPECT_EQ(getPictureInfo(path.c_str(), 0, 0, &info), c.result);
+        if (c.result == SPI_SUCCESS) {
+            EXPECT_EQ(info.width, c.width);
+            EXPECT_EQ(info.height, c.height);
+            EXPECT_EQ(fromMemory.rows.size(), BmpStride(c.width, 1) * static_cast<size_t>(c.height));
+        }
+        munmap(mapped, static_cast<size_t>(length));
     }
 }

@@ -193,7 +193,8 @@ TEST(DibImageTest, IndexesPastTheTableAreClamped)
         EXPECT_EQ(PixelAt(image, x, 0), 0x445566u) << x;
 }
 
-// Results that do not describe their own rows are refused, leave the object empty and are freed.
+// Results that do not describe their own rows, or describe a picture beyond the plug-ins' limits,
+// are refused, leave the object empty and are freed.
 TEST(DibImageTest, TakeOverRefusesUnusableResults)
 {
     struct Case {
@@ -217,6 +218,10 @@ TEST(DibImageTest, TakeOverRefusesUnusableResults)
         {"rows block one byte short", 1068, 5, 2, 8, 0, 15},
         {"24-bit size past 32 bits", 1068, 0x7FFFFFFF, 1, 1, 0, 16},
         {"rows block missing", 1068, 5, 2, 8, 0, 0},
+        // Beyond the plug-ins' limits: a faulty plug-in's result must not make the host take gigabytes.
+        {"wider than 16,384 pixels", 1068, 16385, 1, 1, 0, 2052},
+        {"taller than 16,384 pixels", 1068, 1, 16385, 1, 0, 4 * 16385},
+        {"over 64 megapixels", 1068, 16384, 4097, 1, 0, 2048 * 4097},
     };
     for (const Case& c : cases) {
         HLOCAL info = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, c.infoSize);

@@ -2,7 +2,10 @@
 // nothing read out of bounds (the sanitizer build checks), no huge allocation; and the size limits.
 #include <gtest/gtest.h>
 
+#include <QLoggingCategory>
+
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../support/BmpWriter.h"
@@ -104,6 +107,66 @@ TEST(ImgreaderBadInputTest, TruncatedFilesAreRefused)
             EXPECT_TRUE(IsRefusal(result)) << "cut at " << length << " of " << size << ": " << result;
         }
     }
+}
+
+// JPEGs damaged inside while whole in their structure are refused: cut short and ended with the end
+// marker, or with a frame larger than their data. Qt would decode them with grey where data is
+// missing; the JPEG library says so in a warning. Decodes on four threads at once keep their
+// warnings apart: a damaged picture on one thread never refuses a whole one on another.
+TEST(ImgreaderBadInputTest, DamagedJpegsAreRefused)
+{
+    CImgreader plugin;
+    struct Case {
+        std::string name;
+        std::vector<uint8_t> bytes;
+        int32_t result;
+    };
+    std::vector<Case> cases;
+    for (bool progressive : {false, true}) {
+        std::vector<uint8_t> whole = Encode(Pattern(64, 48), "jpeg", 90, progressive);
+        std::string kind = progressive ? "progressive, " : "baseline, ";
+        cases.push_back({kind + "whole", whole, SPI_SUCCESS});
+        cases.push_back({kind + "cut and ended", CutWithEnd(whole), SPI_DATA_BROKEN});
+        cases.push_back({kind + "frame of 64 x 96", WithFrameSize(whole, 64, 96), SPI_DATA_BROKEN});
+    }
+    // A second's decode (a progressive one would take 200 MB as well): not repeated on the threads.
+    std::vector<uint8_t> huge = WithFrameSize(Encode(Pattern(64, 48), "jpeg", 90), 8192, 8192);
+    EXPECT_EQ(plugin.DecodeMemory(huge).result, SPI_DATA_BROKEN) << "frame of 8192 x 8192";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.bytes.size(), 100u);
+        EXPECT_EQ(plugin.DecodeMemory(c.bytes).result, c.result);
+    }
+
+    std::vector<int> wrong(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 4; ++round)
+                for (size_t i = 0; i < cases.size(); ++i) {
+                    const Case& c = cases[(i + static_cast<size_t>(t)) % cases.size()];
+                    if (plugin.DecodeMemory(c.bytes).result != c.result)
+                        ++wrong[t];
+                }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
+}
+
+// Logging rules that turn Qt's warnings off, as a player may set them, leave the JPEG reader's
+// warnings caught: a damaged JPEG is still refused.
+TEST(ImgreaderBadInputTest, DamagedJpegsAreRefusedWithWarningsTurnedOff)
+{
+    CImgreader plugin;
+    std::vector<uint8_t> whole = Encode(Pattern(64, 48), "jpeg", 90);
+    QLoggingCategory::setFilterRules("*.warning=false");
+    int32_t cut = plugin.DecodeMemory(CutWithEnd(whole)).result;
+    int32_t kept = plugin.DecodeMemory(whole).result;
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_EQ(cut, SPI_DATA_BROKEN);
+    EXPECT_EQ(kept, SPI_SUCCESS);
 }
 
 // Bytes overwritten anywhere never crash the plug-in nor make it read or write out of bounds: the

@@ -43,6 +43,22 @@ void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uin
     PutBigEndian32(png, Crc32(png.data() + start, png.size() - start));
 }
 
+// Where the first segment of a JPEG with a marker that satisfies the test starts (its 0xFF), walking
+// the segments from the SOI; the size when none does before the first scan's data.
+template <typename Test>
+size_t FindSegment(const std::vector<uint8_t>& jpeg, Test test)
+{
+    size_t position = 2;
+    while (position + 4 <= jpeg.size() && jpeg[position] == 0xFF) {
+        if (test(jpeg[position + 1]))
+            return position;
+        if (jpeg[position + 1] == 0xDA)
+            break;
+        position += 2 + (static_cast<size_t>(jpeg[position + 2]) << 8 | jpeg[position + 3]);
+    }
+    return jpeg.size();
+}
+
 Decoded TakeBlocks(int32_t result, HLOCAL infoHandle, HLOCAL bitsHandle)
 {
     Decoded decoded;
@@ -98,6 +114,40 @@ std::vector<uint8_t> WithExifOrientation(const std::vector<uint8_t>& jpeg, uint1
     at = std::copy(marker, marker + sizeof(marker), at);
     at = std::copy(exif, exif + sizeof(exif), at);
     std::copy(jpeg.begin() + 2, jpeg.end(), at);
+    return result;
+}
+
+std::vector<uint8_t> CutWithEnd(const std::vector<uint8_t>& jpeg)
+{
+    size_t scan = FindSegment(jpeg, [](uint8_t marker) { return marker == 0xDA; });
+    if (scan == jpeg.size())
+        return {};
+    size_t data = scan + 2 + (static_cast<size_t>(jpeg[scan + 2]) << 8 | jpeg[scan + 3]);
+    // The scan's data ends at the first 0xFF not followed by a stuffed zero or a restart marker.
+    size_t end = data;
+    while (end + 1 < jpeg.size() && !(jpeg[end] == 0xFF && jpeg[end + 1] != 0x00 && (jpeg[end + 1] & 0xF8) != 0xD0))
+        ++end;
+    size_t cut = data + (end - data) / 2;
+    if (jpeg[cut - 1] == 0xFF)  // not between a 0xFF and its stuffed zero
+        --cut;
+    std::vector<uint8_t> result(jpeg.begin(), jpeg.begin() + static_cast<ptrdiff_t>(cut));
+    result.insert(result.end(), {0xFF, 0xD9});
+    return result;
+}
+
+std::vector<uint8_t> WithFrameSize(const std::vector<uint8_t>& jpeg, uint16_t width, uint16_t height)
+{
+    // SOF0 to SOF15, leaving out DHT (0xC4), JPG (0xC8) and DAC (0xCC).
+    size_t frame = FindSegment(jpeg, [](uint8_t marker) {
+        return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    });
+    if (frame == jpeg.size())
+        return {};
+    std::vector<uint8_t> result = jpeg;
+    result[frame + 5] = static_cast<uint8_t>(height >> 8);
+    result[frame + 6] = static_cast<uint8_t>(height);
+    result[frame + 7] = static_cast<uint8_t>(width >> 8);
+    result[frame + 8] = static_cast<uint8_t>(width);
     return result;
 }
 

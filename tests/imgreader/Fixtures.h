@@ -20,6 +20,14 @@ std::vector<uint8_t> Encode(const QImage& image, const char* format, int quality
 // The JPEG with an APP1 Exif segment holding only the orientation (1 to 8), right after its SOI.
 std::vector<uint8_t> WithExifOrientation(const std::vector<uint8_t>& jpeg, uint16_t orientation);
 
+// The JPEG cut in the middle of its first scan's data and ended there with its end marker (EOI):
+// whole in its structure, with the rest of the picture missing.
+std::vector<uint8_t> CutWithEnd(const std::vector<uint8_t>& jpeg);
+
+// The JPEG with its frame header (SOF) claiming width x height: whole in its structure, with too
+// little data for the picture it claims.
+std::vector<uint8_t> WithFrameSize(const std::vector<uint8_t>& jpeg, uint16_t width, uint16_t height);
+
 // A PNG whose header gives the size, with an IDAT of a few bytes: whole in its structure, so only
 // its size can refuse it.
 std::vector<uint8_t> PngOfSize(uint32_t width, uint32_t height);

@@ -265,6 +265,50 @@ TEST_F(RestoreTest, AnythingButAPictureIsRefused)
     EXPECT_EQ(WatchOutside(names), outside);
 }
 
+// A stored name is shown to the player and listed by other programs: one holding a control
+// character (a line break, a terminal's escape, C1 codes) or bytes that are not UTF-8 is refused
+// before anything is written, while names in any script, spaces and punctuation restore.
+TEST_F(RestoreTest, NamesThatAreNoPlainTextAreRefused)
+{
+    std::vector<uint8_t> picture = MakeBmp(3, 2);
+    struct Case {
+        std::string name;
+        bool restores;
+    } cases[] = {
+        {"a\nb\x1b[31m\r.png", false},
+        {"tab\t.bmp", false},
+        {"bell\a.bmp", false},
+        {"delete\x7f.bmp", false},
+        {"c1 \xC2\x9B" "31m.bmp", false},          // U+009B, the one-character escape sequence
+        {"latin1 \xE9t\xE9.bmp", false},           // é in Latin-1
+        {"lone \x80 continuation.bmp", false},
+        {"cut \xE3\x81.bmp", false},               // a three-byte character missing its last byte
+        {"overlong \xC0\xAF.bmp", false},          // '/' in two bytes
+        {"overlong \xE0\x80\xAF.bmp", false},      // '/' in three bytes
+        {"surrogate \xED\xA0\x80.bmp", false},     // U+D800
+        {"beyond \xF4\x90\x80\x80.bmp", false},    // U+110000
+        {"\xFF\xFE.bmp", false},
+        {"summer sea, 2024 (1).bmp", true},
+        {"\xE5\xA4\x8F\xE3\x81\xAE\xE6\xB5\xB7.bmp", true},  // 夏の海
+        {"caf\xC3\xA9.png", true},                              // café
+        {"\xF0\x9F\x8C\x8A.bmp", true},                         // U+1F30A, four bytes
+        {"last \xF4\x8F\xBF\xBF.bmp", true},                    // U+10FFFF
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string kld = Gift(c.name, picture);
+        std::map<std::string, uintmax_t> before = TreeOf(scratch.path);
+        std::string restored = KldRestoreSource(kld);
+        if (!c.restores) {
+            EXPECT_EQ(restored, "");
+            EXPECT_EQ(TreeOf(scratch.path), before);
+            continue;
+        }
+        EXPECT_EQ(restored, gifts + c.name);
+        EXPECT_EQ(ReadBytes(restored), picture);
+    }
+}
+
 // A file too short, with the wrong magic or another version is never restored and leaves stream 0
 // alone.
 TEST_F(RestoreTest, FilesThatAreNoCipherFilesAreRefused)
