@@ -15,7 +15,7 @@
 
 #include "../tests/support/BmpWriter.h"
 #include "../tests/support/ScratchFolder.h"
-#include "puzzle/Progress.h"
+#include "game/Progress.h"
 
 namespace {
 
