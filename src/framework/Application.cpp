@@ -48,25 +48,29 @@ void CWinApp::OnFileOpen()
         OpenDocumentFile(path);
 }
 
-bool CWinApp::OpenDocumentFile(const QString& path)
+bool CWinApp::OpenDocumentFile(QString path)
 {
+    return document && document->SaveModified(mainWindow) && ReadDocumentFile(path);
+}
+
+bool CWinApp::OpenRecentFile(QString path)
+{
+    // A cancelled save question (or a failed save) is no reason to forget the file.
     if (!document || !document->SaveModified(mainWindow))
         return false;
+    if (ReadDocumentFile(path))
+        return true;
+    recentFiles.removeAll(path);
+    return false;
+}
+
+bool CWinApp::ReadDocumentFile(const QString& path)
+{
     if (!document->OnOpenDocument(path, mainWindow))
         return false;
     AddToRecentFileList(document->GetPathName());
     OnDocumentChanged();
     return true;
-}
-
-bool CWinApp::OpenRecentFile(const QString& path)
-{
-    if (OpenDocumentFile(path))
-        return true;
-    // A cancelled save question is no reason to forget the file.
-    if (!document || !document->IsModified())
-        recentFiles.removeAll(path);
-    return false;
 }
 
 void CWinApp::LoadStdProfileSettings(int count)

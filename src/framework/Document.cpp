@@ -32,7 +32,7 @@ bool CDocument::OnNewDocument()
     return true;
 }
 
-bool CDocument::OnOpenDocument(const QString& path, QWidget* owner)
+bool CDocument::OnOpenDocument(QString path, QWidget* owner)
 {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path.toStdString(), bytes, LargestFile())) {

@@ -33,7 +33,7 @@ public:
     virtual bool OnNewDocument();
     // Reads the file at path into the document; on failure shows the document's message, changes
     // nothing and returns false.
-    bool OnOpenDocument(const QString& path, QWidget* owner);
+    bool OnOpenDocument(QString path, QWidget* owner);
     // Writes the document through a temporary file beside path, renamed over it only once
     // complete. On failure says so and leaves any earlier file as it was.
     bool OnSaveDocument(const QString& path, QWidget* owner);
