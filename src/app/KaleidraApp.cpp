@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 
 #include "app/AppShell.h"
 #include "app/KaleidraView.h"
@@ -50,6 +51,23 @@ QString FirstPicture(const QString& folder)
         if (IsPictureFile((folder + name).toUtf8().constData()))
             return folder + name;
     return {};
+}
+
+// The window's rectangle moved, and shrunk where it is larger, into the available area of the
+// screen under its centre (else the primary screen): its title bar and menu can always be
+// reached, and no window grows past a screen.
+QRect FitOnScreen(const QRect& window)
+{
+    QScreen* screen = QGuiApplication::screenAt(window.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return window;
+    QRect area = screen->availableGeometry();
+    QSize size = window.size().boundedTo(area.size());
+    return QRect(QPoint(std::clamp(window.left(), area.left(), area.left() + area.width() - size.width()),
+                        std::clamp(window.top(), area.top(), area.top() + area.height() - size.height())),
+                 size);
 }
 
 }  // namespace
@@ -132,9 +150,10 @@ bool CKaleidraApp::InitInstance()
         // The stored rectangle is the whole window, its frame included.
         QRect outer = frame->frameGeometry();
         QRect inner = frame->geometry();
-        frame->move(g_settings.frameLeft, g_settings.frameTop);
-        frame->resize(g_settings.frameRight - g_settings.frameLeft - (outer.width() - inner.width()),
-                      g_settings.frameBottom - g_settings.frameTop - (outer.height() - inner.height()));
+        QRect placed = FitOnScreen(QRect(g_settings.frameLeft, g_settings.frameTop, g_settings.frameRight - g_settings.frameLeft,
+                                         g_settings.frameBottom - g_settings.frameTop));
+        frame->move(placed.topLeft());
+        frame->resize(placed.width() - (outer.width() - inner.width()), placed.height() - (outer.height() - inner.height()));
     }
     frame->setAcceptDrops(true);
     g_puzzle.DrawBoard(nullptr);

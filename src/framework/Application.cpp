@@ -5,29 +5,25 @@
 #include <QSettings>
 
 #include "framework/FileDialog.h"
+#include "framework/Profile.h"
 
 namespace {
 
 const QString kRecentSection = QStringLiteral("Recent File List");
 
-QSettings Profile()
-{
-    return QSettings(QStringLiteral("Morvanta"), QStringLiteral("Kaleidra"));
-}
-
 }  // namespace
 
 int CWinApp::ExitInstance()
 {
-    if (recentCount == 0)
+    std::unique_ptr<QSettings> profile = OpenProfile();
+    if (recentCount == 0 || !profile)
         return 0;
-    QSettings profile = Profile();
-    profile.beginGroup(kRecentSection);
-    profile.remove(QString());
+    profile->beginGroup(kRecentSection);
+    profile->remove(QString());
     for (int i = 0; i < recentFiles.size(); ++i)
-        profile.setValue(QStringLiteral("File%1").arg(i + 1), recentFiles[i]);
-    profile.endGroup();
-    profile.sync();
+        profile->setValue(QStringLiteral("File%1").arg(i + 1), recentFiles[i]);
+    profile->endGroup();
+    profile->sync();
     return 0;
 }
 
@@ -77,14 +73,16 @@ void CWinApp::LoadStdProfileSettings(int count)
 {
     recentCount = count;
     recentFiles.clear();
-    QSettings profile = Profile();
-    profile.beginGroup(kRecentSection);
+    std::unique_ptr<QSettings> profile = OpenProfile();
+    if (!profile)
+        return;
+    profile->beginGroup(kRecentSection);
     for (int i = 0; i < count; ++i) {
-        QString path = profile.value(QStringLiteral("File%1").arg(i + 1)).toString();
+        QString path = profile->value(QStringLiteral("File%1").arg(i + 1)).toString();
         if (!path.isEmpty())
             recentFiles.append(path);
     }
-    profile.endGroup();
+    profile->endGroup();
 }
 
 void CWinApp::AddToRecentFileList(const QString& path)
