@@ -85,7 +85,7 @@ CKaleidraApp::CKaleidraApp(const QStringList& arguments)
         if (argument == QLatin1String("--empty"))
             emptyBoard = true;
         else if (commandLineFile.isEmpty() && !argument.isEmpty())
-            commandLineFile = QFileInfo(argument).absoluteFilePath();
+            commandLineFile = AbsoluteFileName(argument);
     }
     ownPictures = FindOwnPictures();
     QFileInfo logo(QStringLiteral("logo.dat"));
@@ -173,7 +173,7 @@ bool CKaleidraApp::ContinueRecentGame()
 {
     // A game moved or deleted since is passed over without a message; one that no longer opens
     // says so once and leaves the list.
-    return !RecentFiles().isEmpty() && FileExists(RecentFiles().first().toStdString()) &&
+    return !RecentFiles().isEmpty() && FileExists(EncodeFileName(RecentFiles().first())) &&
            OpenRecentFile(RecentFiles().first());
 }
 

@@ -2,13 +2,13 @@
 #include <QApplication>
 
 #include "app/KaleidraApp.h"
+#include "framework/Application.h"
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-    CKaleidraApp program(arguments);
+    // From the bytes QApplication left, so that a file name in any bytes reaches its file.
+    CKaleidraApp program(CommandLineArguments(argc, argv));
     int result = 0;
     if (program.InitInstance())
         result = application.exec();

@@ -13,6 +13,14 @@ const QString kRecentSection = QStringLiteral("Recent File List");
 
 }  // namespace
 
+QStringList CommandLineArguments(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << DecodeFileName(argv[i]);
+    return arguments;
+}
+
 int CWinApp::ExitInstance()
 {
     std::unique_ptr<QSettings> profile = OpenProfile();
@@ -89,7 +97,7 @@ void CWinApp::AddToRecentFileList(const QString& path)
 {
     if (recentCount == 0 || path.isEmpty())
         return;
-    QString absolute = QFileInfo(path).absoluteFilePath();
+    QString absolute = AbsoluteFileName(path);
     recentFiles.removeAll(absolute);
     recentFiles.prepend(absolute);
     while (recentFiles.size() > recentCount)

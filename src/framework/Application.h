@@ -9,6 +9,10 @@
 
 class QWidget;
 
+// The command line after the program's name (what QApplication left of it), each argument
+// decoded by DecodeFileName, so that a file name in any bytes reaches the file.
+QStringList CommandLineArguments(int argc, char* argv[]);
+
 class CWinApp {
 public:
     CWinApp() = default;

@@ -6,12 +6,15 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QTest>
+#include <filesystem>
+#include <set>
 
 #include "AppFixture.h"
 #include "app/KaleidraApp.h"
 #include "app/KaleidraView.h"
 #include "app/MainFrame.h"
 #include "display/Display.h"
+#include "framework/Application.h"
 #include "framework/Resources.h"
 #include "puzzle/Progress.h"
 
@@ -423,4 +426,39 @@ TEST_F(AppTest, LaterStartContinuesTheLastSavedGame)
         EXPECT_EQ(answerer.shown.size(), start == 0 ? 1 : 0);
         EXPECT_EQ(running.app.frame->windowTitle(), QStringLiteral("a.bmp - Kaleidra"));
     }
+}
+
+// A progress file whose name is no valid UTF-8 (byte 0xFF), named on the command line relative to
+// where the program was started, opens from its very bytes, and saving writes back to that file.
+TEST_F(AppTest, CommandLineFileWithAnyBytesInItsName)
+{
+    const std::string name = "g\xFF\xC3(ame.djs";
+    std::vector<uint8_t> saved;
+    {
+        RunningApp running;
+        ASSERT_TRUE(running.Start());
+        SaveNewGame(running.app.kaleidraDocument, running.app.kaleidraDocument.fields, "plain.djs");
+        ASSERT_TRUE(StoreProgress(running.app.kaleidraDocument.fields, saved));
+        g_puzzle.CutLoadedPicture(0, 0);
+    }
+    scratch.Write(name, saved);
+    QFile::remove(QString::fromStdString(scratch.path + "plain.djs"));
+    QDir::setCurrent(QString::fromStdString(scratch.path));
+    std::string program = "kaleidra";
+    std::string argument = name;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+
+    RunningApp running(CommandLineArguments(2, argv));
+    ModalAnswerer answerer;
+    ASSERT_TRUE(running.Start());
+    EXPECT_TRUE(answerer.shown.isEmpty());
+    CKaleidraDoc& document = running.app.kaleidraDocument;
+    EXPECT_EQ(running.app.frame->windowTitle().toStdString(), "pic.bmp - Kaleidra");
+    EXPECT_EQ(EncodeFileName(document.GetPathName()), scratch.path + name);
+    document.SetModifiedFlag(true);
+    EXPECT_TRUE(document.DoFileSave(nullptr));
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path))
+        files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{name, "pic.bmp"}));
 }
