@@ -75,6 +75,7 @@ QRect FitOnScreen(const QRect& window)
 CKaleidraApp::CKaleidraApp(const QStringList& arguments)
     : documentTemplate(ResourceString(128)), kaleidraDocument(documentTemplate)
 {
+    DropSilentSessionBus();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         screenWidth = screen->geometry().width();
         screenHeight = screen->geometry().height();

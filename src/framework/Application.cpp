@@ -1,8 +1,14 @@
 // The file commands and the recent-file list.
 #include "framework/Application.h"
 
-#include <QFileInfo>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QSettings>
+#include <cstddef>
+#include <cstring>
 
 #include "framework/FileDialog.h"
 #include "framework/Profile.h"
@@ -11,7 +17,59 @@ namespace {
 
 const QString kRecentSection = QStringLiteral("Recent File List");
 
+// How long the session bus may take to answer its first greeting.
+constexpr int kBusAnswerMilliseconds = 500;
+
+// Whether the bus at a "unix:path=..." or "unix:abstract=..." address answers the greeting of the
+// authentication step in time; true for every other kind of address, which is not tried.
+bool BusAnswers(const QByteArray& address)
+{
+    if (!address.startsWith("unix:"))
+        return true;
+    QByteArray path;
+    bool abstract = false;
+    for (const QByteArray& pair : address.mid(5).split(',')) {
+        if (pair.startsWith("path="))
+            path = pair.mid(5);
+        else if (pair.startsWith("abstract=")) {
+            path = pair.mid(9);
+            abstract = true;
+        }
+    }
+    sockaddr_un socketAddress = {};
+    socketAddress.sun_family = AF_UNIX;
+    if (path.isEmpty() || path.size() + 1 > static_cast<qsizetype>(sizeof socketAddress.sun_path))
+        return true;
+    std::memcpy(socketAddress.sun_path + (abstract ? 1 : 0), path.constData(), static_cast<size_t>(path.size()));
+    socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + (abstract ? 1 : 0) + path.size());
+    int bus = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (bus < 0)
+        return true;
+    bool answered = true;  // a bus that cannot be reached fails at once by itself
+    if (connect(bus, reinterpret_cast<const sockaddr*>(&socketAddress), length) == 0) {
+        QByteArray greeting = QByteArray(1, '\0') + "AUTH EXTERNAL " + QByteArray::number(getuid()).toHex() + "\r\n";
+        pollfd wait = {bus, POLLIN, 0};
+        answered = send(bus, greeting.constData(), static_cast<size_t>(greeting.size()), MSG_NOSIGNAL) == greeting.size() &&
+                   poll(&wait, 1, kBusAnswerMilliseconds) == 1;
+    }
+    close(bus);
+    return answered;
+}
+
 }  // namespace
+
+void DropSilentSessionBus()
+{
+    QByteArray addresses = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    // The bus library takes the first address that connects; the first kind this can try decides.
+    for (const QByteArray& address : addresses.split(';')) {
+        if (!address.startsWith("unix:"))
+            continue;
+        if (!BusAnswers(address))
+            qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        return;
+    }
+}
 
 QStringList CommandLineArguments(int argc, char* argv[])
 {

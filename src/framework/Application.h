@@ -13,6 +13,11 @@ class QWidget;
 // decoded by DecodeFileName, so that a file name in any bytes reaches the file.
 QStringList CommandLineArguments(int argc, char* argv[]);
 
+// Called by start-up before any window exists: a session bus that takes the connection but does
+// not answer within a second is made absent for this process, since Qt's accessibility asks it
+// for its address on the window thread and would wait for the answer for good.
+void DropSilentSessionBus();
+
 class CWinApp {
 public:
     CWinApp() = default;
