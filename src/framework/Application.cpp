@@ -18,7 +18,7 @@ namespace {
 const QString kRecentSection = QStringLiteral("Recent File List");
 
 // How long the session bus may take to answer its first greeting.
-constexpr int kBusAnswerMilliseconds = 500;
+constexpr int kBusAnswerMilliseconds = 300;
 
 // Whether the bus at a "unix:path=..." or "unix:abstract=..." address answers the greeting of the
 // authentication step in time; true for every other kind of address, which is not tried.

@@ -14,7 +14,7 @@ class QWidget;
 QStringList CommandLineArguments(int argc, char* argv[]);
 
 // Called by start-up before any window exists: a session bus that takes the connection but does
-// not answer within a second is made absent for this process, since Qt's accessibility asks it
+// not answer within 0.3 s is made absent for this process, since Qt's accessibility asks it
 // for its address on the window thread and would wait for the answer for good.
 void DropSilentSessionBus();
 
