@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   qt6-image-formats-plugins
   fonts-ipafont-gothic
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick python3
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils libxml2-utils shared-mime-info dpkg-dev
   clang-14 libclang-rt-14-dev

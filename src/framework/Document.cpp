@@ -1,13 +1,71 @@
 // The document's open and save steps.
 #include "framework/Document.h"
 
-#include <QFileInfo>
+#include <QDir>
 
 #include "framework/Application.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/Resources.h"
 #include "platform/Files.h"
+
+namespace {
+
+// Where a byte stands for itself in a file name that is no valid UTF-8.
+constexpr char16_t kEscapedBytes = 0xDC00;
+
+// The length of the UTF-8 sequence of one character at bytes[at], or 0 when none starts there.
+size_t CharacterLength(const std::string& bytes, size_t at)
+{
+    auto lead = static_cast<unsigned char>(bytes[at]);
+    size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || at + length > bytes.size())
+        return 0;
+    // Qt decodes a valid sequence to text that encodes to the same bytes, anything else to
+    // replacement characters.
+    QByteArray sequence(bytes.data() + at, static_cast<qsizetype>(length));
+    return QString::fromUtf8(sequence).toUtf8() == sequence ? length : 0;
+}
+
+}  // namespace
+
+QString DecodeFileName(const std::string& bytes)
+{
+    QString name;
+    for (size_t at = 0; at < bytes.size();) {
+        if (size_t length = CharacterLength(bytes, at)) {
+            name += QString::fromUtf8(bytes.data() + at, static_cast<qsizetype>(length));
+            at += length;
+        } else {
+            name += QChar(kEscapedBytes + static_cast<unsigned char>(bytes[at]));
+            ++at;
+        }
+    }
+    return name;
+}
+
+std::string EncodeFileName(const QString& name)
+{
+    std::string bytes;
+    for (qsizetype at = 0; at < name.size(); ++at) {
+        char16_t unit = name[at].unicode();
+        bool pair = name[at].isHighSurrogate() && at + 1 < name.size() && name[at + 1].isLowSurrogate();
+        if (pair) {
+            bytes += name.mid(at, 2).toStdString();
+            ++at;
+        } else if (unit >= kEscapedBytes + 0x80 && unit <= kEscapedBytes + 0xFF) {
+            bytes += static_cast<char>(unit - kEscapedBytes);
+        } else {
+            bytes += QString(name[at]).toStdString();
+        }
+    }
+    return bytes;
+}
+
+QString AbsoluteFileName(const QString& name)
+{
+    return QDir::cleanPath(QDir::current().absoluteFilePath(name));
+}
 
 CDocTemplate::CDocTemplate(const QString& documentString)
 {
@@ -32,10 +90,10 @@ bool CDocument::OnNewDocument()
     return true;
 }
 
-bool CDocument::OnOpenDocument(const QString& path, QWidget* owner)
+bool CDocument::OnOpenDocument(QString path, QWidget* owner)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path.toStdString(), bytes, LargestFile())) {
+    if (!ReadWholeFile(EncodeFileName(path), bytes, LargestFile())) {
         MessageBoxOk(owner, OpenFailedMessage());
         return false;
     }
@@ -52,7 +110,7 @@ bool CDocument::OnOpenDocument(const QString& path, QWidget* owner)
 bool CDocument::OnSaveDocument(const QString& path, QWidget* owner)
 {
     std::vector<uint8_t> bytes;
-    if (!Store(bytes) || !WriteFileReplacing(path.toStdString(), bytes.data(), bytes.size())) {
+    if (!Store(bytes) || !WriteFileReplacing(EncodeFileName(path), bytes.data(), bytes.size())) {
         MessageBoxOk(owner, ResourceString(QStringLiteral("SaveFailed")).arg(path));
         return false;
     }
@@ -96,6 +154,6 @@ bool CDocument::SaveModified(QWidget* owner)
 
 void CDocument::SetPathName(const QString& path)
 {
-    pathName = QFileInfo(path).absoluteFilePath();
-    title = QFileInfo(path).fileName();
+    pathName = AbsoluteFileName(path);
+    title = pathName.mid(pathName.lastIndexOf(QLatin1Char('/')) + 1);
 }

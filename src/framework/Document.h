@@ -6,10 +6,20 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CWinApp;
 class QWidget;
+
+// A file name's bytes as text and back, losslessly: a byte that is no part of valid UTF-8 stands
+// as the lone surrogate U+DC80 + (byte - 0x80), so a name that Qt would decode with replacement
+// characters still opens the file it names.
+QString DecodeFileName(const std::string& bytes);
+std::string EncodeFileName(const QString& name);
+// A file name made absolute against the working directory and cleaned, as text alone: QFileInfo
+// would pass it through the locale's encoding, which replaces those bytes.
+QString AbsoluteFileName(const QString& name);
 
 // What the document string of a template says: "title\nname\nnew name\nfilter\n.ext\n...".
 struct CDocTemplate {
@@ -33,7 +43,7 @@ public:
     virtual bool OnNewDocument();
     // Reads the file at path into the document; on failure shows the document's message, changes
     // nothing and returns false.
-    bool OnOpenDocument(const QString& path, QWidget* owner);
+    bool OnOpenDocument(QString path, QWidget* owner);
     // Writes the document through a temporary file beside path, renamed over it only once
     // complete. On failure says so and leaves any earlier file as it was.
     bool OnSaveDocument(const QString& path, QWidget* owner);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 
 #include "shell/AppShell.h"
 #include "shell/KaleidraView.h"
@@ -52,11 +53,29 @@ QString FirstPicture(const QString& folder)
     return {};
 }
 
+// The window's rectangle moved, and shrunk where it is larger, into the available area of the
+// screen under its centre (else the primary screen): its title bar and menu can always be
+// reached, and no window grows past a screen.
+QRect FitOnScreen(const QRect& window)
+{
+    QScreen* screen = QGuiApplication::screenAt(window.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return window;
+    QRect area = screen->availableGeometry();
+    QSize size = window.size().boundedTo(area.size());
+    return QRect(QPoint(std::clamp(window.left(), area.left(), area.left() + area.width() - size.width()),
+                        std::clamp(window.top(), area.top(), area.top() + area.height() - size.height())),
+                 size);
+}
+
 }  // namespace
 
 CKaleidraApp::CKaleidraApp(const QStringList& arguments)
     : documentTemplate(ResourceString(128)), kaleidraDocument(documentTemplate)
 {
+    DropSilentSessionBus();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         screenWidth = screen->geometry().width();
         screenHeight = screen->geometry().height();
@@ -67,7 +86,7 @@ CKaleidraApp::CKaleidraApp(const QStringList& arguments)
         if (argument == QLatin1String("--empty"))
             emptyBoard = true;
         else if (commandLineFile.isEmpty() && !argument.isEmpty())
-            commandLineFile = QFileInfo(argument).absoluteFilePath();
+            commandLineFile = AbsoluteFileName(argument);
     }
     ownPictures = FindOwnPictures();
     QFileInfo logo(QStringLiteral("logo.dat"));
@@ -132,9 +151,10 @@ bool CKaleidraApp::InitInstance()
         // The stored rectangle is the whole window, its frame included.
         QRect outer = frame->frameGeometry();
         QRect inner = frame->geometry();
-        frame->move(g_settings.frameLeft, g_settings.frameTop);
-        frame->resize(g_settings.frameRight - g_settings.frameLeft - (outer.width() - inner.width()),
-                      g_settings.frameBottom - g_settings.frameTop - (outer.height() - inner.height()));
+        QRect placed = FitOnScreen(QRect(g_settings.frameLeft, g_settings.frameTop, g_settings.frameRight - g_settings.frameLeft,
+                                         g_settings.frameBottom - g_settings.frameTop));
+        frame->move(placed.topLeft());
+        frame->resize(placed.width() - (outer.width() - inner.width()), placed.height() - (outer.height() - inner.height()));
     }
     frame->setAcceptDrops(true);
     g_puzzle.DrawBoard(nullptr);
@@ -154,7 +174,7 @@ bool CKaleidraApp::ContinueRecentGame()
 {
     // A game moved or deleted since is passed over without a message; one that no longer opens
     // says so once and leaves the list.
-    return !RecentFiles().isEmpty() && FileExists(RecentFiles().first().toStdString()) &&
+    return !RecentFiles().isEmpty() && FileExists(EncodeFileName(RecentFiles().first())) &&
            OpenRecentFile(RecentFiles().first());
 }
 

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -24,6 +25,9 @@
 
 CMainFrame::CMainFrame(CKaleidraApp& application) : application(application)
 {
+    // The menu stays in the window: a desktop's global menu is reached over the session bus, which
+    // can keep the window thread waiting for a bus that never answers.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     setWindowIcon(LoadIconResource(128));
     setMinimumSize(640, 480);
     view = new CKaleidraView;

@@ -1,58 +1,113 @@
-// The settings in QSettings("Morvanta", "Kaleidra"): top-level keys of an INI file in the user's
-// config folder, read and written in one fixed order.
+// The settings in the user's profile file: top-level keys of an INI file in the user's config
+// folder, read and written in one fixed order.
 #include "shell/Profile.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
 #include <QSettings>
+#include <cerrno>
+#include <climits>
 
 namespace {
 
 struct IntegerKey {
     const char* name;
     int32_t Settings::*member;
+    // The values its users take; anything else gives the default.
+    int32_t lowest;
+    int32_t highest;
 };
 
+// Screen coordinates as a window system can hold them (16 bits); the rectangle is fitted onto the
+// screen when the window is placed.
+constexpr int32_t kLowestCoordinate = -32768;
+constexpr int32_t kHighestCoordinate = 32767;
+// The options dialog's slider reaches snapping distances 2 to 17.
+constexpr int32_t kLeastSnap = 2;
+constexpr int32_t kMostSnap = 17;
+
 // The integer settings in the order they are read and written; the defaults are those of a fresh
-// Settings record.
+// Settings record. Flags are 0 or 1: the commands flip them as 1 - value.
 constexpr IntegerKey kIntegerKeys[] = {
-    {"WindowRectL", &Settings::frameLeft},
-    {"WindowRectT", &Settings::frameTop},
-    {"WindowRectR", &Settings::frameRight},
-    {"WindowRectB", &Settings::frameBottom},
-    {"WindowMaxFlag", &Settings::frameMaximised},
-    {"DrawCursorFlag", &Settings::drawCursor},
-    {"PieceMode", &Settings::pieceMode},
-    {"GridSize", &Settings::gridSize},
-    {"SE", &Settings::soundEffects},
-    {"Fixation", &Settings::fixation},
+    {"WindowRectL", &Settings::frameLeft, kLowestCoordinate, kHighestCoordinate},
+    {"WindowRectT", &Settings::frameTop, kLowestCoordinate, kHighestCoordinate},
+    {"WindowRectR", &Settings::frameRight, kLowestCoordinate, kHighestCoordinate},
+    {"WindowRectB", &Settings::frameBottom, kLowestCoordinate, kHighestCoordinate},
+    {"WindowMaxFlag", &Settings::frameMaximised, 0, 1},
+    {"DrawCursorFlag", &Settings::drawCursor, 0, 1},
+    {"PieceMode", &Settings::pieceMode, 0, 1},
+    {"GridSize", &Settings::gridSize, kLeastSnap, kMostSnap},
+    {"SE", &Settings::soundEffects, 0, 1},
+    {"Fixation", &Settings::fixation, 0, 1},
 };
 
 constexpr const char* kDirectoryKey = "Dir";
 
+// The folder QSettings keeps user settings in: its default, or what QSettings::setPath chose. Qt
+// tells it only through a settings object's file name, and a settings object reads its files at
+// once; this one is named longer than any file system allows a name, so none of them can exist.
+QString UserSettingsFolder()
+{
+    const QString unnamable(NAME_MAX + 1, QLatin1Char('x'));
+    QString probe = QSettings(QSettings::NativeFormat, QSettings::UserScope, unnamable, QStringLiteral("x")).fileName();
+    return probe.left(probe.indexOf(unnamable));
+}
+
+// Absent (nothing there, or a folder on the way is missing) or a regular file, links followed.
+bool AbsentOrRegularFile(const QString& path)
+{
+    struct stat status = {};
+    if (stat(QFile::encodeName(path).constData(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    return S_ISREG(status.st_mode);
+}
+
 }  // namespace
+
+std::unique_ptr<QSettings> OpenProfile()
+{
+    // Named in full, so that QSettings reads this one file and none of its fallbacks (the
+    // organisation's file, the system's), which could be anything.
+    QString path = UserSettingsFolder() + QStringLiteral("Morvanta/Kaleidra.conf");
+    if (!AbsentOrRegularFile(path))
+        return nullptr;
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
 
 void LoadSettings(Settings& settings, const QString& firstDirectory)
 {
-    QSettings profile(QStringLiteral("Morvanta"), QStringLiteral("Kaleidra"));
+    std::unique_ptr<QSettings> profile = OpenProfile();
     const Settings defaults;
     for (const IntegerKey& key : kIntegerKeys) {
         bool ok = false;
-        int value = profile.value(QLatin1String(key.name), defaults.*key.member).toInt(&ok);
+        int value = profile ? profile->value(QLatin1String(key.name), defaults.*key.member).toInt(&ok) : 0;
+        ok = ok && value >= key.lowest && value <= key.highest;
         settings.*key.member = ok ? value : defaults.*key.member;
+    }
+    // A rectangle without area is no window.
+    if (settings.frameRight <= settings.frameLeft || settings.frameBottom <= settings.frameTop) {
+        settings.frameLeft = defaults.frameLeft;
+        settings.frameTop = defaults.frameTop;
+        settings.frameRight = defaults.frameRight;
+        settings.frameBottom = defaults.frameBottom;
     }
     QString fallback = QDir::currentPath();
     if (!firstDirectory.isEmpty())
         fallback = firstDirectory;
-    QString stored = profile.value(QLatin1String(kDirectoryKey), fallback).toString();
+    QString stored = profile ? profile->value(QLatin1String(kDirectoryKey), fallback).toString() : fallback;
     QDir::setCurrent(stored);  // a folder that no longer exists leaves the start directory
     settings.directory = QDir::currentPath().toStdString();
 }
 
 void SaveSettings(const Settings& settings)
 {
-    QSettings profile(QStringLiteral("Morvanta"), QStringLiteral("Kaleidra"));
+    std::unique_ptr<QSettings> profile = OpenProfile();
+    if (!profile)
+        return;
     for (const IntegerKey& key : kIntegerKeys)
-        profile.setValue(QLatin1String(key.name), settings.*key.member);
-    profile.setValue(QLatin1String(kDirectoryKey), QDir::currentPath());
-    profile.sync();
+        profile->setValue(QLatin1String(key.name), settings.*key.member);
+    profile->setValue(QLatin1String(kDirectoryKey), QDir::currentPath());
+    profile->sync();
 }

@@ -2,15 +2,15 @@
 #include <QApplication>
 
 #include "shell/KaleidraApp.h"
+#include "framework/Application.h"
 #include "image/Services.h"
 
 int main(int argc, char* argv[])
 {
     StartServices();
     QApplication application(argc, argv);
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-    CKaleidraApp program(arguments);
+    // From the bytes QApplication left, so that a file name in any bytes reaches its file.
+    CKaleidraApp program(CommandLineArguments(argc, argv));
     int result = 0;
     if (program.InitInstance())
         result = application.exec();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,13 +23,33 @@
 #include "game/Shell.h"
 #include "game/Settings.h"
 
+// The offscreen platform's screen made 1280 x 1024, room for the first start's 1036 x 818
+// window, which the program fits onto the screen's available area.
+inline void ConfigureOffscreenScreen(const QTemporaryDir& folder)
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        return;
+    QString path = folder.filePath(QStringLiteral("screen.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1280, "height": 1024,
+                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(path));
+}
+
 inline QApplication& TestApplication()
 {
     static int argc = 1;
     static char name[] = "test_app";
     static char* argv[] = {name, nullptr};
     // Never destroyed: at exit Qt's own statics would be gone before it.
-    static QApplication* application = new QApplication(argc, argv);
+    static QApplication* application = [] {
+        QTemporaryDir folder;
+        ConfigureOffscreenScreen(folder);
+        return new QApplication(argc, argv);
+    }();
     return *application;
 }
 

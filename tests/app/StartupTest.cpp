@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QTest>
+#include <filesystem>
+#include <set>
 
 #include <new>
 
@@ -14,6 +16,7 @@
 #include "shell/KaleidraView.h"
 #include "shell/MainFrame.h"
 #include "game/Display.h"
+#include "framework/Application.h"
 #include "framework/Resources.h"
 #include "game/Progress.h"
 #include "game/Puzzle.h"
@@ -462,4 +465,39 @@ TEST_F(AppTest, NewPuzzleWithoutMemoryLeavesTheEmptyBoard)
 
     EXPECT_EQ(document.StartPuzzle(picture, QStringLiteral("pic.bmp"), 4, 3), QString());
     EXPECT_NE(g_puzzle.PieceById(0x203), nullptr);
+}
+
+// A progress file whose name is no valid UTF-8 (byte 0xFF), named on the command line relative to
+// where the program was started, opens from its very bytes, and saving writes back to that file.
+TEST_F(AppTest, CommandLineFileWithAnyBytesInItsName)
+{
+    const std::string name = "g\xFF\xC3(ame.djs";
+    std::vector<uint8_t> saved;
+    {
+        RunningApp running;
+        ASSERT_TRUE(running.Start());
+        SaveNewGame(running.app.kaleidraDocument, running.app.kaleidraDocument.fields, "plain.djs");
+        ASSERT_TRUE(StoreProgress(running.app.kaleidraDocument.fields, saved));
+        g_puzzle.CutLoadedPicture(0, 0);
+    }
+    scratch.Write(name, saved);
+    QFile::remove(QString::fromStdString(scratch.path + "plain.djs"));
+    QDir::setCurrent(QString::fromStdString(scratch.path));
+    std::string program = "kaleidra";
+    std::string argument = name;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+
+    RunningApp running(CommandLineArguments(2, argv));
+    ModalAnswerer answerer;
+    ASSERT_TRUE(running.Start());
+    EXPECT_TRUE(answerer.shown.isEmpty());
+    CKaleidraDoc& document = running.app.kaleidraDocument;
+    EXPECT_EQ(running.app.frame->windowTitle().toStdString(), "pic.bmp - Kaleidra");
+    EXPECT_EQ(EncodeFileName(document.GetPathName()), scratch.path + name);
+    document.SetModifiedFlag(true);
+    EXPECT_TRUE(document.DoFileSave(nullptr));
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path))
+        files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{name, "pic.bmp"}));
 }

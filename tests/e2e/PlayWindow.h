@@ -208,7 +208,9 @@ protected:
 
     // Starts the play command with the arguments in the scratch folder and waits for the main
     // window with the title; the profile is the scratch folder's, kept from an earlier start.
-    void LaunchProgram(const std::vector<std::string>& arguments, const std::string& title)
+    // extra changes the program's environment further.
+    void LaunchProgram(const std::vector<std::string>& arguments, const std::string& title,
+                       const EnvironmentChanges& extra = {})
     {
         home = folder.path + "home/";
         std::filesystem::create_directories(home + "runtime");
@@ -222,6 +224,8 @@ protected:
         environment["XDG_RUNTIME_DIR"] = home + "runtime";
         environment["QT_QPA_PLATFORM"] = std::nullopt;  // the other Qt tests' offscreen platform
         environment["KALEIDRA_BUILD_DIR"] = KALEIDRA_BUILD_DIR;
+        for (const auto& [name, value] : extra)
+            environment[name] = value;
         std::vector<std::string> command = {KALEIDRA_SOURCE_DIR "/scripts/play.sh"};
         command.insert(command.end(), arguments.begin(), arguments.end());
         ASSERT_TRUE(program.Start(command, environment, folder.path, artefacts + "program.log"));

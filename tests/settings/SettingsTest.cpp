@@ -6,6 +6,16 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <functional>
+#include <future>
+
 #include "shell/Profile.h"
 
 namespace {
@@ -117,4 +127,127 @@ TEST_F(SettingsTest, FirstDirectoryStandsInUntilDirIsStored)
     Profile().setValue(QStringLiteral("Dir"), stored.path());
     LoadSettings(settings, first.path());
     EXPECT_EQ(QDir::current().canonicalPath(), QDir(stored.path()).canonicalPath());
+}
+
+// Every integer setting outside the values its users take gives its default: the window's
+// corners beyond what a screen can have (or a rectangle without area), flags other than 0 and 1,
+// snapping distances other than 2 to 17.
+TEST_F(SettingsTest, OutOfRangeValuesGiveDefaults)
+{
+    struct Case {
+        QStringList keys;
+        QList<qint64> stored;
+        QList<int32_t> loaded;  // frameLeft, frameTop, frameRight, frameBottom, or the one member
+        int32_t Settings::*member;  // null: the window rectangle
+    };
+    const QStringList rect = {QStringLiteral("WindowRectL"), QStringLiteral("WindowRectT"), QStringLiteral("WindowRectR"),
+                              QStringLiteral("WindowRectB")};
+    const Case cases[] = {
+        {rect, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 0, 1036, 818}, nullptr},
+        {rect, {0, 0, 100000, 100000}, {0, 0, 1036, 818}, nullptr},
+        {rect, {-32768, -32768, 32767, 32767}, {-32768, -32768, 32767, 32767}, nullptr},
+        {rect, {500, 400, 500, 900}, {0, 0, 1036, 818}, nullptr},
+        {rect, {500, 400, 900, 300}, {0, 0, 1036, 818}, nullptr},
+        {{QStringLiteral("PieceMode")}, {INT_MIN}, {1}, &Settings::pieceMode},
+        {{QStringLiteral("PieceMode")}, {2}, {1}, &Settings::pieceMode},
+        {{QStringLiteral("PieceMode")}, {0}, {0}, &Settings::pieceMode},
+        {{QStringLiteral("GridSize")}, {INT_MIN}, {8}, &Settings::gridSize},
+        {{QStringLiteral("GridSize")}, {1}, {8}, &Settings::gridSize},
+        {{QStringLiteral("GridSize")}, {18}, {8}, &Settings::gridSize},
+        {{QStringLiteral("GridSize")}, {2}, {2}, &Settings::gridSize},
+        {{QStringLiteral("GridSize")}, {17}, {17}, &Settings::gridSize},
+        {{QStringLiteral("WindowMaxFlag")}, {-1}, {0}, &Settings::frameMaximised},
+        {{QStringLiteral("DrawCursorFlag")}, {2}, {0}, &Settings::drawCursor},
+        {{QStringLiteral("SE")}, {INT_MAX}, {1}, &Settings::soundEffects},
+        {{QStringLiteral("Fixation")}, {INT_MIN}, {0}, &Settings::fixation},
+    };
+    for (const Case& c : cases) {
+        Profile().clear();
+        for (int i = 0; i < c.keys.size(); ++i)
+            Profile().setValue(c.keys[i], c.stored[i]);
+        Settings settings;
+        LoadSettings(settings);
+        QList<int32_t> loaded = {settings.frameLeft, settings.frameTop, settings.frameRight, settings.frameBottom};
+        if (c.member)
+            loaded = {settings.*c.member};
+        EXPECT_EQ(loaded, c.loaded) << c.keys.join(QLatin1Char(',')).toStdString() << " = " << c.stored.first();
+    }
+}
+
+namespace {
+
+// Runs a profile operation and tells whether it came back within a few seconds. One that blocks
+// on a FIFO is freed by opening its other end, so that the test fails instead of hanging.
+bool ReturnsWithoutBlocking(const std::function<void()>& operation, const QString& fifo)
+{
+    auto done = std::async(std::launch::async, operation);
+    if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+        return true;
+    sighandler_t before = signal(SIGPIPE, SIG_IGN);
+    while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        int end = open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+        if (end >= 0)
+            close(end);
+    }
+    signal(SIGPIPE, before);
+    return false;
+}
+
+}  // namespace
+
+// A profile file, or the organisation's file beside it, that is a FIFO (or a folder) counts as
+// absent: the settings load as defaults and the exit writes nothing into it, and neither blocks.
+// A link to a regular file is read as that file.
+TEST_F(SettingsTest, ProfileThatIsNoRegularFileCountsAsAbsent)
+{
+    const QString folder = config.path() + QStringLiteral("/Morvanta");
+    const QString profile = folder + QStringLiteral("/Kaleidra.conf");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    enum Kind { Fifo, Folder, Link };
+    struct Case {
+        const char* what;
+        QString path;
+        Kind kind;
+    };
+    const Case cases[] = {{"a FIFO", profile, Fifo},
+                          {"the organisation's file a FIFO", config.path() + QStringLiteral("/Morvanta.conf"), Fifo},
+                          {"a folder", profile, Folder},
+                          {"a link to a regular file", profile, Link}};
+    for (const Case& c : cases) {
+        QFile::remove(profile);
+        QDir(profile).removeRecursively();
+        QString target = config.path() + QStringLiteral("/target.conf");
+        {
+            QSettings written(target, QSettings::IniFormat);
+            written.setValue(QStringLiteral("GridSize"), 12);
+        }
+        QByteArray path = QFile::encodeName(c.path);
+        switch (c.kind) {
+        case Fifo:
+            ASSERT_EQ(mkfifo(path.constData(), 0600), 0) << c.what;
+            break;
+        case Folder:
+            ASSERT_TRUE(QDir().mkpath(c.path)) << c.what;
+            break;
+        case Link:
+            ASSERT_EQ(symlink(QFile::encodeName(target).constData(), path.constData()), 0) << c.what;
+            break;
+        }
+        Settings settings;
+        settings.gridSize = 3;
+        EXPECT_TRUE(ReturnsWithoutBlocking([&] { LoadSettings(settings); }, c.path)) << c.what;
+        EXPECT_EQ(settings.gridSize, c.kind == Link ? 12 : 8) << c.what;
+        settings.gridSize = 13;
+        EXPECT_TRUE(ReturnsWithoutBlocking([&] { SaveSettings(settings); }, c.path)) << c.what;
+        struct stat status = {};
+        ASSERT_EQ(stat(path.constData(), &status), 0) << c.what;
+        EXPECT_EQ(S_ISFIFO(status.st_mode), c.kind == Fifo) << c.what;
+        EXPECT_EQ(S_ISDIR(status.st_mode), c.kind == Folder) << c.what;
+        if (c.kind == Link) {
+            EXPECT_EQ(QSettings(target, QSettings::IniFormat).value(QStringLiteral("GridSize")).toInt(), 13);
+        }
+        QFile::remove(c.path);
+        QDir(c.path).removeRecursively();
+        QDir::setCurrent(startDirectory);
+    }
 }
