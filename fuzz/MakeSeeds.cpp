@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Profile.h"
+#include "shell/SettingsFile.h"
 #include "image/Kld.h"
 #include "image/Services.h"
 #include "imgreader/Fixtures.h"

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "shell/Profile.h"
+#include "shell/SettingsFile.h"
 
 namespace {
 

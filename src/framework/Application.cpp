@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "framework/FileDialog.h"
-#include "shell/Profile.h"
+#include "framework/Profile.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/Display.h"
 #include "framework/Cursor.h"
 #include "framework/MessageBox.h"
-#include "shell/Profile.h"
+#include "shell/SettingsFile.h"
 #include "framework/Resources.h"
 #include "image/DibImage.h"
 #include "shell/LogoDlg.h"

@@ -16,7 +16,7 @@
 #include <functional>
 #include <future>
 
-#include "shell/Profile.h"
+#include "shell/SettingsFile.h"
 
 namespace {
 

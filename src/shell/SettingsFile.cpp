@@ -1,14 +1,11 @@
 // The settings in the user's profile file: top-level keys of an INI file in the user's config
 // folder, read and written in one fixed order.
-#include "shell/Profile.h"
-
-#include <sys/stat.h>
+#include "shell/SettingsFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSettings>
-#include <cerrno>
-#include <climits>
+
+#include "framework/Profile.h"
 
 namespace {
 
@@ -45,36 +42,7 @@ constexpr IntegerKey kIntegerKeys[] = {
 
 constexpr const char* kDirectoryKey = "Dir";
 
-// The folder QSettings keeps user settings in: its default, or what QSettings::setPath chose. Qt
-// tells it only through a settings object's file name, and a settings object reads its files at
-// once; this one is named longer than any file system allows a name, so none of them can exist.
-QString UserSettingsFolder()
-{
-    const QString unnamable(NAME_MAX + 1, QLatin1Char('x'));
-    QString probe = QSettings(QSettings::NativeFormat, QSettings::UserScope, unnamable, QStringLiteral("x")).fileName();
-    return probe.left(probe.indexOf(unnamable));
-}
-
-// Absent (nothing there, or a folder on the way is missing) or a regular file, links followed.
-bool AbsentOrRegularFile(const QString& path)
-{
-    struct stat status = {};
-    if (stat(QFile::encodeName(path).constData(), &status) != 0)
-        return errno == ENOENT || errno == ENOTDIR;
-    return S_ISREG(status.st_mode);
-}
-
 }  // namespace
-
-std::unique_ptr<QSettings> OpenProfile()
-{
-    // Named in full, so that QSettings reads this one file and none of its fallbacks (the
-    // organisation's file, the system's), which could be anything.
-    QString path = UserSettingsFolder() + QStringLiteral("Morvanta/Kaleidra.conf");
-    if (!AbsentOrRegularFile(path))
-        return nullptr;
-    return std::make_unique<QSettings>(path, QSettings::IniFormat);
-}
 
 void LoadSettings(Settings& settings, const QString& firstDirectory)
 {
