@@ -145,6 +145,178 @@ void RaiseToEight(uint8_t* bytes, size_t count)
         bytes[i] = std::max<uint8_t>(bytes[i], 8);
 }
 
+// A grid must fit a PieceId and give every cell at least one pixel; the latter keeps every line
+// and knob root at least one pixel inside the picture, so the owner reads below stay in range.
+// The program only cuts grids from its own table, which meet both.
+bool GridFitsPicture(int32_t columns, int32_t rows, int32_t width, int32_t height)
+{
+    return columns >= 1 && rows >= 1 && columns <= 256 && rows <= 128 && width >= columns && height >= rows;
+}
+
+// The map and the picture copy of a grid that cannot be cut: one blank piece.
+void BlankCut(uint16_t* map, uint8_t* pixels, int32_t width, int32_t height)
+{
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::fill_n(map, count, uint16_t{0});
+    std::fill_n(pixels, count * 3, uint8_t{0});
+}
+
+// The count - 1 lines between count cells along a side of the given length, drawn in order.
+std::vector<Wave> DrawWaves(int32_t count, int32_t length)
+{
+    std::vector<Wave> waves;
+    for (int32_t j = 1; j < count; ++j)
+        waves.push_back(DrawWave(count, length));
+    return waves;
+}
+
+// Where each row line crosses each picture column (tops, one row of width values per line), and
+// the band of picture rows it paints, reach rows below itself at most.
+struct RowLines {
+    int32_t reach;
+    std::vector<int32_t> tops;
+    std::vector<int32_t> bandTops;
+    std::vector<int32_t> bandBottoms;
+};
+
+// Row line number line + 1 across every picture column, widening its band as it goes.
+void TraceRowLine(RowLines& lines, size_t line, const Wave& wave, int32_t width, double cellHeight)
+{
+    const int32_t j = static_cast<int32_t>(line) + 1;
+    int32_t* lineTop = lines.tops.data() + line * static_cast<size_t>(width);
+    for (int32_t x = 0; x < width; ++x) {
+        lineTop[x] = LinePosition(j, Sine(wave, x), cellHeight);
+        lines.bandTops[line] = std::min(lines.bandTops[line], lineTop[x]);
+        lines.bandBottoms[line] = std::max(lines.bandBottoms[line], lineTop[x] + lines.reach);
+    }
+}
+
+// The lines share the machine's cores; their memory is taken here, on the calling thread.
+RowLines TraceRowLines(const std::vector<Wave>& waves, int32_t width, int32_t height, double cellHeight)
+{
+    RowLines lines{static_cast<int32_t>(cellHeight * 4 / 3), std::vector<int32_t>(waves.size() * static_cast<size_t>(width)),
+                   std::vector<int32_t>(waves.size(), height), std::vector<int32_t>(waves.size(), -1)};
+    SplitAcrossCores(waves.size(), [&](size_t first, size_t end) {
+        for (size_t line = first; line < end; ++line)
+            TraceRowLine(lines, line, waves[line], width, cellHeight);
+    });
+    return lines;
+}
+
+// True when the section can be copied: the picture's size, and lines long enough to read.
+bool SectionFits(const BitmapDescription& bitmap, int32_t width, int32_t height, size_t rowBytes)
+{
+    return bitmap.bmBits && bitmap.bmWidth == width && bitmap.bmHeight == height && bitmap.bmWidthBytes > 0 &&
+           static_cast<size_t>(bitmap.bmWidthBytes) >= rowBytes;
+}
+
+// Copies picture rows top to bottom - 1 upright into pixels, each line raised while it is at
+// hand. The section is stored bottom line first; a section that does not fit is
+// left out rather than read past its end.
+void CopyUprightRows(uint8_t* pixels, const BitmapDescription& bitmap, bool sectionFits, int32_t top, int32_t bottom,
+                     int32_t height, size_t rowBytes)
+{
+    for (int32_t y = top; y < bottom; ++y) {
+        uint8_t* line = pixels + static_cast<size_t>(y) * rowBytes;
+        if (sectionFits)
+            std::memcpy(line, bitmap.bmBits + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(bitmap.bmWidthBytes), rowBytes);
+        else
+            std::memset(line, 0, rowBytes);
+        RaiseToEight(line, rowBytes);
+    }
+}
+
+// Over map rows top to bottom - 1, each line paints its column number from itself to beyond the
+// next line, which then paints over the rest; so every pixel ends with the column of the region it
+// lies in. Left of the first line lies column 0, written first.
+void PaintColumnLines(uint16_t* map, const std::vector<Wave>& waves, int32_t top, int32_t bottom, int32_t width,
+                      double cellWidth)
+{
+    const size_t stride = static_cast<size_t>(width);
+    std::fill(map + static_cast<size_t>(top) * stride, map + static_cast<size_t>(bottom) * stride, uint16_t{0});
+    const int32_t reach = static_cast<int32_t>(cellWidth * 4 / 3);
+    for (size_t line = 0; line < waves.size(); ++line) {
+        const int32_t j = static_cast<int32_t>(line) + 1;
+        for (int32_t y = top; y < bottom; ++y) {
+            uint16_t* row = map + static_cast<size_t>(y) * stride;
+            int32_t x0 = LinePosition(j, Sine(waves[line], y), cellWidth);
+            int32_t last = std::min(x0 + reach, width - 1);
+            for (int32_t x = std::max(x0, 0); x <= last; ++x)
+                row[x] = static_cast<uint16_t>(j);
+        }
+    }
+}
+
+// Rows the same way, into the high byte, line by line in the map's own order, each only over the
+// band it reaches; above the first row line the high byte stays the 0 the columns began with.
+void PaintRowLines(uint16_t* map, const RowLines& lines, int32_t top, int32_t bottom, int32_t width)
+{
+    for (size_t line = 0; line < lines.bandTops.size(); ++line) {
+        const int32_t* lineTop = lines.tops.data() + line * static_cast<size_t>(width);
+        const uint16_t high = static_cast<uint16_t>((static_cast<int32_t>(line) + 1) << 8);
+        for (int32_t y = std::max(lines.bandTops[line], top); y <= std::min(lines.bandBottoms[line], bottom - 1); ++y) {
+            uint16_t* row = map + static_cast<size_t>(y) * static_cast<size_t>(width);
+            for (int32_t x = 0; x < width; ++x) {
+                const uint16_t value = row[x];
+                const bool covered = y >= lineTop[x] && y <= lineTop[x] + lines.reach;
+                row[x] = covered ? static_cast<uint16_t>(high | (value & 0xFF)) : value;
+            }
+        }
+    }
+}
+
+// The owner of map pixel (x, y).
+PieceId OwnerAt(const uint16_t* map, int32_t width, int32_t x, int32_t y)
+{
+    return map[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+}
+
+// One knob per cell side, at the first pixel row past the middle of each cell row; the line is
+// only evaluated there. A line lies within a sixth of a cell of its boundary and a cell is at
+// least one pixel wide, so 1 <= x < width here. The lines are drawn again from stream 1.
+void StampColumnKnobs(CPuzzle& puzzle)
+{
+    const int32_t width = g_pictureWidth;
+    const int32_t height = g_pictureHeight;
+    const uint16_t* map = puzzle.pieceMap.get();
+    for (int32_t j = 1; j < puzzle.columns; ++j) {
+        Wave wave = DrawWave(puzzle.columns, width);
+        double next = 0.5 * puzzle.cellHeight;
+        for (int32_t y = 0; y < height; ++y) {
+            if (y > next) {
+                double sine = Sine(wave, y);
+                int32_t x = LinePosition(j, sine, puzzle.cellWidth);
+                int32_t direction = KnobDirection(sine);
+                PieceId owner = direction > 0 ? OwnerAt(map, width, x, y) : OwnerAt(map, width, x - 1, y);
+                puzzle.StampHorizontalKnob(x, y, direction, owner, puzzle.cellWidth, puzzle.cellHeight);
+                next = next + puzzle.cellHeight;
+            }
+        }
+    }
+}
+
+// The same along each row line, at the first pixel column past the middle of each cell column.
+void StampRowKnobs(CPuzzle& puzzle)
+{
+    const int32_t width = g_pictureWidth;
+    const int32_t height = g_pictureHeight;
+    const uint16_t* map = puzzle.pieceMap.get();
+    for (int32_t j = 1; j < puzzle.rows; ++j) {
+        Wave wave = DrawWave(puzzle.rows, height);
+        double next = 0.5 * puzzle.cellWidth;
+        for (int32_t x = 0; x < width; ++x) {
+            if (x > next) {
+                double sine = Sine(wave, x);
+                int32_t y = LinePosition(j, sine, puzzle.cellHeight);
+                int32_t direction = KnobDirection(sine);
+                PieceId owner = direction > 0 ? OwnerAt(map, width, x, y) : OwnerAt(map, width, x, y - 1);
+                puzzle.StampVerticalKnob(x, y, direction, owner, puzzle.cellWidth, puzzle.cellHeight);
+                next = next + puzzle.cellWidth;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 double CutSine(double radians)
@@ -178,135 +350,37 @@ void CPuzzle::CutPicture()
 {
     const int32_t width = g_pictureWidth;
     const int32_t height = g_pictureHeight;
-    // A grid must fit a PieceId and give every cell at least one pixel; the latter keeps every
-    // line and knob root at least one pixel inside the picture, so the owner reads below stay
-    // in range. The program only cuts grids from its own table, which meet both.
     if (!pieceMap || !picturePixels)
         return;
-    const size_t rowBytes = static_cast<size_t>(width) * 3;
-    // Any other grid leaves one blank piece.
-    if (columns < 1 || rows < 1 || columns > 256 || rows > 128 || width < columns || height < rows) {
-        std::fill_n(pieceMap.get(), static_cast<size_t>(width) * static_cast<size_t>(height), uint16_t{0});
-        std::fill_n(picturePixels.get(), rowBytes * static_cast<size_t>(height), uint8_t{0});
+    if (!GridFitsPicture(columns, rows, width, height)) {
+        BlankCut(pieceMap.get(), picturePixels.get(), width, height);
         return;
     }
-    uint16_t* map = pieceMap.get();
-    auto at = [map, width](int32_t x, int32_t y) -> uint16_t& {
-        return map[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-    };
 
     SetStream(seed, 1);
     cellWidth = static_cast<double>(width) / columns;
     cellHeight = static_cast<double>(height) / rows;
-    std::vector<Wave> columnWaves;
-    for (int32_t j = 1; j < columns; ++j)
-        columnWaves.push_back(DrawWave(columns, width));
-    std::vector<Wave> rowWaves;
-    for (int32_t j = 1; j < rows; ++j)
-        rowWaves.push_back(DrawWave(rows, height));
-
-    // Where each row line crosses each column, and the band of rows it paints.
-    const int32_t rowReach = static_cast<int32_t>(cellHeight * 4 / 3);
-    std::vector<int32_t> lineTops(rowWaves.size() * static_cast<size_t>(width));
-    std::vector<int32_t> bandTops(rowWaves.size(), height);
-    std::vector<int32_t> bandBottoms(rowWaves.size(), -1);
-    SplitAcrossCores(rowWaves.size(), [&](size_t first, size_t end) {
-        for (size_t line = first; line < end; ++line) {
-            const int32_t j = static_cast<int32_t>(line) + 1;
-            int32_t* lineTop = lineTops.data() + line * static_cast<size_t>(width);
-            for (int32_t x = 0; x < width; ++x) {
-                lineTop[x] = LinePosition(j, Sine(rowWaves[line], x), cellHeight);
-                bandTops[line] = std::min(bandTops[line], lineTop[x]);
-                bandBottoms[line] = std::max(bandBottoms[line], lineTop[x] + rowReach);
-            }
-        }
-    });
+    const std::vector<Wave> columnWaves = DrawWaves(columns, width);
+    const std::vector<Wave> rowWaves = DrawWaves(rows, height);
+    const RowLines rowLines = TraceRowLines(rowWaves, width, height, cellHeight);
 
     // Every picture row is copied and painted on its own, so bands of rows share the machine's
     // cores; within a row, the lines paint in the same order as one pass over the whole map.
-    const BitmapDescription& bitmap = image.bitmap;
-    const bool sectionFits = bitmap.bmBits && bitmap.bmWidth == width && bitmap.bmHeight == height &&
-                             bitmap.bmWidthBytes > 0 && static_cast<size_t>(bitmap.bmWidthBytes) >= rowBytes;
-    const int32_t columnReach = static_cast<int32_t>(cellWidth * 4 / 3);
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    const bool sectionFits = SectionFits(image.bitmap, width, height, rowBytes);
     SplitAcrossCores(static_cast<size_t>(height), [&](size_t first, size_t end) {
         const int32_t top = static_cast<int32_t>(first);
         const int32_t bottom = static_cast<int32_t>(end);  // the first row after the band
-        // The section is stored bottom line first; the copy is upright, each line raised while it
-        // is at hand. A section of another size is left out rather than read past its end.
-        for (int32_t y = top; y < bottom; ++y) {
-            uint8_t* line = picturePixels.get() + static_cast<size_t>(y) * rowBytes;
-            if (sectionFits)
-                std::memcpy(line, bitmap.bmBits + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(bitmap.bmWidthBytes), rowBytes);
-            else
-                std::memset(line, 0, rowBytes);
-            RaiseToEight(line, rowBytes);
-        }
-        // Left of the first line lies column 0, above the first row line row 0.
-        std::fill(map + first * static_cast<size_t>(width), map + end * static_cast<size_t>(width), uint16_t{0});
-
-        // Each line paints its column number from itself to beyond the next line, which then
-        // paints over the rest; so every pixel ends with the column of the region it lies in.
-        for (int32_t j = 1; j < columns; ++j) {
-            const Wave& wave = columnWaves[static_cast<size_t>(j) - 1];
-            for (int32_t y = top; y < bottom; ++y) {
-                int32_t x0 = LinePosition(j, Sine(wave, y), cellWidth);
-                int32_t last = std::min(x0 + columnReach, width - 1);
-                for (int32_t x = std::max(x0, 0); x <= last; ++x)
-                    at(x, y) = static_cast<uint16_t>(j);
-            }
-        }
-
-        // Rows the same way, into the high byte, line by line in the map's own order.
-        for (int32_t j = 1; j < rows; ++j) {
-            const size_t line = static_cast<size_t>(j) - 1;
-            const int32_t* lineTop = lineTops.data() + line * static_cast<size_t>(width);
-            const uint16_t high = static_cast<uint16_t>(j << 8);
-            for (int32_t y = std::max(bandTops[line], top); y <= std::min(bandBottoms[line], bottom - 1); ++y) {
-                uint16_t* row = map + static_cast<size_t>(y) * static_cast<size_t>(width);
-                for (int32_t x = 0; x < width; ++x) {
-                    const uint16_t value = row[x];
-                    const bool covered = y >= lineTop[x] && y <= lineTop[x] + rowReach;
-                    row[x] = covered ? static_cast<uint16_t>(high | (value & 0xFF)) : value;
-                }
-            }
-        }
+        CopyUprightRows(picturePixels.get(), image.bitmap, sectionFits, top, bottom, height, rowBytes);
+        PaintColumnLines(pieceMap.get(), columnWaves, top, bottom, width, cellWidth);
+        PaintRowLines(pieceMap.get(), rowLines, top, bottom, width);
     });
 
     // Stream 1 replays the lines; stream 0 shapes the knobs, and the scatter continues it.
     SetStream(seed, 0);
     SetStream(seed, 1);
-
-    // One knob per cell side, at the first pixel row past the middle of each cell row; the line
-    // is only evaluated there. A line lies within a sixth of a cell of its boundary and a cell is
-    // at least one pixel wide, so 1 <= x < width here.
-    for (int32_t j = 1; j < columns; ++j) {
-        Wave wave = DrawWave(columns, width);
-        double next = 0.5 * cellHeight;
-        for (int32_t y = 0; y < height; ++y) {
-            if (y > next) {
-                double sine = Sine(wave, y);
-                int32_t x = LinePosition(j, sine, cellWidth);
-                int32_t direction = KnobDirection(sine);
-                PieceId owner = direction > 0 ? at(x, y) : at(x - 1, y);
-                StampHorizontalKnob(x, y, direction, owner, cellWidth, cellHeight);
-                next = next + cellHeight;
-            }
-        }
-    }
-    for (int32_t j = 1; j < rows; ++j) {
-        Wave wave = DrawWave(rows, height);
-        double next = 0.5 * cellWidth;
-        for (int32_t x = 0; x < width; ++x) {
-            if (x > next) {
-                double sine = Sine(wave, x);
-                int32_t y = LinePosition(j, sine, cellHeight);
-                int32_t direction = KnobDirection(sine);
-                PieceId owner = direction > 0 ? at(x, y) : at(x, y - 1);
-                StampVerticalKnob(x, y, direction, owner, cellWidth, cellHeight);
-                next = next + cellWidth;
-            }
-        }
-    }
+    StampColumnKnobs(*this);
+    StampRowKnobs(*this);
 }
 
 void CPuzzle::StampHorizontalKnob(double x, double y, int32_t direction, PieceId owner,
