@@ -163,10 +163,9 @@ void CKaleidraApp::StartFirstPuzzle()
     QString picture = FirstPicture(ownPictures);
     if (picture.isEmpty())
         return;
-    g_pictureWidth = kFirstPictureWidth;
-    g_pictureHeight = kFirstPictureHeight;
     // A picture that does not decode (a plug-in missing) leaves the empty board, as before.
-    kaleidraDocument.StartPuzzle(picture, QFileInfo(picture).fileName(), kFirstColumns, kFirstRows);
+    kaleidraDocument.StartPuzzle(picture, QFileInfo(picture).fileName(), kFirstColumns, kFirstRows,
+                                 kFirstPictureWidth, kFirstPictureHeight);
     OnDocumentChanged();
 }
 
