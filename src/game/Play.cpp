@@ -90,12 +90,12 @@ void CPuzzle::UpdateDrag()
     int32_t cursorX = 0;
     int32_t cursorY = 0;
     Shell().CursorPosition(cursorX, cursorY);
-    if (dragGroup)
+    if (dragGroup) {
         RestoreUnderGroup();
-    if (dragging)
         MoveGroup(cursorX, cursorY);
-    else
+    } else {
         snapSounded = 0;
+    }
 }
 
 void CPuzzle::RestoreUnderGroup()
@@ -255,7 +255,6 @@ bool CPuzzle::PickUp(int32_t x, int32_t y)
         DrawBoard(snapshot.get());
     ComputeGroupBounds();
     ComposeGroup();
-    dragging = 1;
     return true;
 }
 
@@ -342,7 +341,6 @@ void CPuzzle::Drop()
     else
         bottom = last;
     sentinel.next = dragGroup;
-    dragging = 0;
     groupSurface.reset();
 
     // Let go of the group before the completion dialog, so that no frame during it treats the

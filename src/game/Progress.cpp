@@ -6,6 +6,7 @@
 #include <new>
 
 #include "image/Kld.h"
+#include "platform/Bytes.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "game/Grids.h"
@@ -16,29 +17,6 @@
 const char* const kProgressOpenFailed = "ドキュメントのオープンに失敗しました。";
 
 namespace {
-
-void PutU16(std::vector<uint8_t>& out, size_t offset, uint32_t value)
-{
-    out[offset] = static_cast<uint8_t>(value);
-    out[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void PutU32(std::vector<uint8_t>& out, size_t offset, uint32_t value)
-{
-    PutU16(out, offset, value & 0xFFFF);
-    PutU16(out, offset + 2, value >> 16);
-}
-
-int16_t GetS16(const uint8_t* bytes)
-{
-    return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | bytes[1] << 8));
-}
-
-uint32_t GetU32(const uint8_t* bytes)
-{
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
 
 // Puts the pieces into the stored stacking order; every depth 1..N occurs once.
 void RestackByDepth(CPuzzle& puzzle, const std::vector<CPiece*>& byDepth)
@@ -60,12 +38,12 @@ bool ReadProgressFile(const uint8_t* bytes, size_t size, ProgressFile& file)
 {
     if (size < kProgressHeaderSize + kPicturePathSize)
         return false;
-    file.columns = static_cast<int32_t>(GetU32(bytes + 4));
-    file.rows = static_cast<int32_t>(GetU32(bytes + 8));
-    file.seed = GetU32(bytes + 12);
-    file.elapsed = static_cast<int32_t>(GetU32(bytes + 16));
-    file.pictureWidth = static_cast<int32_t>(GetU32(bytes + 20));
-    file.pictureHeight = static_cast<int32_t>(GetU32(bytes + 24));
+    file.columns = ReadInt32(bytes + 4);
+    file.rows = ReadInt32(bytes + 8);
+    file.seed = ReadUint32(bytes + 12);
+    file.elapsed = ReadInt32(bytes + 16);
+    file.pictureWidth = ReadInt32(bytes + 20);
+    file.pictureHeight = ReadInt32(bytes + 24);
     if (file.pictureWidth == 0) {
         file.pictureWidth = 800;
         file.pictureHeight = 600;
@@ -89,7 +67,7 @@ bool ReadProgressFile(const uint8_t* bytes, size_t size, ProgressFile& file)
     const uint8_t* record = pathBlock + kPicturePathSize;
     file.records.resize(count);
     for (PieceRecord& piece : file.records) {
-        piece = {GetS16(record), GetS16(record + 2), GetS16(record + 4), GetS16(record + 6)};
+        piece = {ReadInt16(record), ReadInt16(record + 2), ReadInt16(record + 4), ReadInt16(record + 6)};
         if (piece.rotation < 0 || piece.rotation > 3)
             return false;
         // Every stacking place from 1 to N exactly once.
@@ -128,13 +106,13 @@ bool StoreProgress(const DocumentFields& document, std::vector<uint8_t>& out)
 
     size_t count = static_cast<size_t>(g_puzzle.columns) * static_cast<size_t>(g_puzzle.rows);
     out.assign(kProgressHeaderSize + kPicturePathSize + count * kPieceRecordSize, 0);
-    PutU32(out, 0, kProgressMagic);
-    PutU32(out, 4, static_cast<uint32_t>(g_puzzle.columns));
-    PutU32(out, 8, static_cast<uint32_t>(g_puzzle.rows));
-    PutU32(out, 12, g_puzzle.seed);
-    PutU32(out, 16, static_cast<uint32_t>(CurrentTime() - document.startTime));
-    PutU32(out, 20, static_cast<uint32_t>(g_pictureWidth));
-    PutU32(out, 24, static_cast<uint32_t>(g_pictureHeight));
+    WriteUint32(out.data(), kProgressMagic);
+    WriteInt32(out.data() + 4, g_puzzle.columns);
+    WriteInt32(out.data() + 8, g_puzzle.rows);
+    WriteUint32(out.data() + 12, g_puzzle.seed);
+    WriteUint32(out.data() + 16, static_cast<uint32_t>(CurrentTime() - document.startTime));
+    WriteInt32(out.data() + 20, g_pictureWidth);
+    WriteInt32(out.data() + 24, g_pictureHeight);
     std::memcpy(out.data() + kProgressHeaderSize, document.picturePath.data(), document.picturePath.size());
 
     // A group still held is numbered above the board, where the drop will put it. Dropping it
@@ -151,10 +129,11 @@ bool StoreProgress(const DocumentFields& document, std::vector<uint8_t>& out)
                 out.clear();
                 return false;
             }
-            PutU16(out, offset, static_cast<uint32_t>(piece->x));
-            PutU16(out, offset + 2, static_cast<uint32_t>(piece->y));
-            PutU16(out, offset + 4, static_cast<uint32_t>(piece->rotation));
-            PutU16(out, offset + 6, static_cast<uint32_t>(piece->depth));
+            uint8_t* record = out.data() + offset;
+            WriteUint16(record, static_cast<uint16_t>(piece->x));
+            WriteUint16(record + 2, static_cast<uint16_t>(piece->y));
+            WriteUint16(record + 4, static_cast<uint16_t>(piece->rotation));
+            WriteUint16(record + 6, static_cast<uint16_t>(piece->depth));
             offset += kPieceRecordSize;
         }
     return true;
@@ -209,29 +188,20 @@ const char* LoadProgress(const uint8_t* bytes, size_t size, DocumentFields& docu
 {
     ProgressFile file;
     std::string resolved;
-    // The picture is loaded before anything changes, so a picture that no longer decodes, or
-    // memory that runs out before then, leaves the puzzle on the board as it was.
-    int32_t previousWidth = g_pictureWidth;
-    int32_t previousHeight = g_pictureHeight;
-    const char* failure = kProgressOpenFailed;
+    // The picture is loaded, at the file's size, before anything changes: a picture that no longer
+    // decodes, or memory that runs out before then, leaves the puzzle on the board and the picture
+    // size as they were.
     try {
         if (!ReadProgressFile(bytes, size, file))
             return kProgressOpenFailed;
         resolved = ResolvePicturePath(file.picturePath);
-        if (resolved.empty())
+        if (resolved.empty() || !g_puzzle.LoadPicture(resolved.c_str(), file.pictureWidth, file.pictureHeight))
             return kProgressOpenFailed;
-        g_pictureWidth = file.pictureWidth;
-        g_pictureHeight = file.pictureHeight;
-        if (g_puzzle.LoadPicture(resolved.c_str()))
-            failure = nullptr;
     } catch (const std::bad_alloc&) {
-        failure = kOutOfMemory;
+        return kOutOfMemory;
     }
-    if (failure) {
-        g_pictureWidth = previousWidth;
-        g_pictureHeight = previousHeight;
-        return failure;
-    }
+    // From here on the puzzle on the board is replaced: the preview and the cut are at the file's size.
+    UsePictureSize(file.pictureWidth, file.pictureHeight);
     try {
         RebuildPuzzle(file, resolved, document);
     } catch (const std::bad_alloc&) {

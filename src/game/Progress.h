@@ -52,11 +52,11 @@ bool ReadProgressFile(const uint8_t* bytes, size_t size, ProgressFile& file);
 
 // Rebuilds the puzzle from a progress file: header, picture, every piece's position, rotation and
 // stacking place, then the joins, the board and its snapshot. Returns null on success, with the
-// document's picture fields and start time taken from the file and completed cleared. A file that
-// is damaged, or whose picture cannot be found or decoded, is refused with kProgressOpenFailed
-// before anything changes. Memory that cannot be had gives kOutOfMemory: before the picture is
-// loaded with nothing changed, after it with the board empty and the document's picture fields
-// cleared.
+// picture size (UsePictureSize), the document's picture fields and start time taken from the file
+// and completed cleared. A file that is damaged, or whose picture cannot be found or decoded, is
+// refused with kProgressOpenFailed before anything changes. Memory that cannot be had gives
+// kOutOfMemory: before the picture is loaded with nothing changed, after it with the board empty,
+// the file's picture size, and the document's picture fields cleared.
 const char* LoadProgress(const uint8_t* bytes, size_t size, DocumentFields& document);
 
 // The stored path when a file exists there; otherwise the program's directory joined with the

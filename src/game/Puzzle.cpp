@@ -6,6 +6,12 @@
 int32_t g_pictureWidth = 800;
 int32_t g_pictureHeight = 600;
 
+void UsePictureSize(int32_t width, int32_t height)
+{
+    g_pictureWidth = width;
+    g_pictureHeight = height;
+}
+
 CPuzzle g_puzzle;
 
 CPuzzle::CPuzzle()
@@ -28,7 +34,6 @@ void CPuzzle::DiscardDragGroup()
         head.DeleteFollowing();
     }
     dragGroup = nullptr;
-    dragging = 0;
     groupSurface.reset();
 }
 

@@ -20,9 +20,15 @@ constexpr int32_t kDirectionDelta[4] = {+1, +256, -1, -256};
 constexpr int32_t kQuarterCos[4] = {1, 0, -1, 0};
 constexpr int32_t kQuarterSin[4] = {0, -1, 0, 1};
 
-// The process-wide picture size; 800 x 600 until a dialog or a progress file sets it.
+// The process-wide picture size of the puzzle on the board (or about to be cut); 800 x 600 until a
+// puzzle is started at another size. Written only by UsePictureSize.
 extern int32_t g_pictureWidth;
 extern int32_t g_pictureHeight;
+
+// Makes width x height the picture size, where a puzzle is started: by the document for a new
+// puzzle, before CPuzzle::Start (the preview, the picture and the cut follow it), and by
+// LoadProgress once the file's picture has loaded at the size the file names.
+void UsePictureSize(int32_t width, int32_t height);
 
 struct Offset {
     int32_t dx;
@@ -122,10 +128,11 @@ public:
     bool Start(const char* path, int32_t columns, int32_t rows);
     // The two halves of Start, apart for loading a progress file, which must know that the picture
     // loads before it replaces the puzzle on the board, and places the pieces from its records.
-    // LoadPicture loads and scales the picture into image, touching nothing else; false unless it
-    // has exactly the current picture size. CutLoadedPicture ends any drag, destroys the pieces and
-    // cuts image for the grid (a grid of 0 leaves the board empty), then empties image.
-    bool LoadPicture(const char* path);
+    // LoadPicture loads and scales the picture into image at width x height, touching nothing
+    // else; false unless it has exactly that size. CutLoadedPicture ends any drag, destroys the
+    // pieces and cuts image for the grid at the current picture size (a grid of 0 leaves the board
+    // empty), then empties image.
+    bool LoadPicture(const char* path, int32_t width, int32_t height);
     void CutLoadedPicture(int32_t columns, int32_t rows);
     // Frees the cut map and the upright picture once the pieces hold their pixels: nothing reads
     // them after that, and they are a sixth of the memory of the largest game.
@@ -198,12 +205,13 @@ public:
     uint32_t fixation = 0;
     CPiece sentinel;
     CPiece* bottom = nullptr;
+    // The grabbed piece, first of the drag list (chained through next); null when nothing is held.
+    // The one record of a drag: a group is dragged exactly while this is set.
     CPiece* dragGroup = nullptr;
     int32_t grabX = 0;
     int32_t grabY = 0;
     uint32_t seed = 0;
     bool ready = false;
-    uint32_t dragging = 0;
     double cellWidth = 0.0;
     double cellHeight = 0.0;
 

@@ -15,7 +15,7 @@ bool CPuzzle::Start(const char* path, int32_t columns, int32_t rows)
         // The old puzzle goes whether the picture loads or not; going first, its memory takes the
         // new picture instead of adding to it.
         CutLoadedPicture(0, 0);
-        if (!LoadPicture(path))
+        if (!LoadPicture(path, g_pictureWidth, g_pictureHeight))
             return false;
         CutLoadedPicture(columns, rows);
         BuildPieces();
@@ -41,11 +41,11 @@ void CPuzzle::ReleaseCut()
     pieceMap.reset();
 }
 
-bool CPuzzle::LoadPicture(const char* path)
+bool CPuzzle::LoadPicture(const char* path, int32_t width, int32_t height)
 {
     // Never cut a picture of another size than the one the pieces are made for.
-    const CDibSection* section = image.Load(path) ? image.Scale(g_pictureWidth, g_pictureHeight) : nullptr;
-    return section && section->width == g_pictureWidth && section->height == g_pictureHeight;
+    const CDibSection* section = image.Load(path) ? image.Scale(width, height) : nullptr;
+    return section && section->width == width && section->height == height;
 }
 
 void CPuzzle::CutLoadedPicture(int32_t columns, int32_t rows)

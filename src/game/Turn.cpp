@@ -21,7 +21,7 @@ CPiece* NumberStack(CPiece& sentinel)
 
 bool CPuzzle::TurnOrRestack(int32_t x, int32_t y)
 {
-    if (dragging) {
+    if (dragGroup) {
         TurnGroup();
         return true;
     }

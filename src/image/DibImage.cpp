@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image/PluginList.h"
+#include "platform/Bytes.h"
 #include "platform/Files.h"
 #include "platform/Thread.h"
 
@@ -33,23 +34,6 @@ constexpr int64_t kMaxPluginPixels = int64_t{64} << 20;
 // The core has no window system to ask; white is the window colour of the desktop themes the
 // thumbnails are shown on.
 constexpr uint32_t kWindowColour = 0xFFFFFF;
-
-int32_t ReadInt32(const uint8_t* bytes)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                                static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
-}
-
-uint16_t ReadUint16(const uint8_t* bytes)
-{
-    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-void WriteInt32(uint8_t* bytes, int32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
-}
 
 uint64_t Stride24(int64_t width)
 {
@@ -243,7 +227,7 @@ bool CDibImage::ExpandTo24()
 
     // Indexes past the colour table take its last entry, so a broken picture never reads beyond
     // the table; entries the plug-in did not supply are zero (black).
-    uint32_t colours = static_cast<uint32_t>(ReadInt32(info + kColoursUsedField));
+    uint32_t colours = ReadUint32(info + kColoursUsedField);
     if (bitCount <= 8 && (colours == 0 || colours > (1u << bitCount)))
         colours = 1u << bitCount;
     colours = std::min(colours, 256u);

@@ -7,25 +7,13 @@
 
 #include "image/DibImage.h"
 #include "image/PluginList.h"
+#include "platform/Bytes.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
 
 namespace {
 
 const uint8_t kKldMagic[4] = {'K', 'L', 'D', 'F'};
-
-int32_t ReadInt32(const uint8_t* bytes)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                                static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
-}
-
-void WriteInt32(uint8_t* bytes, int32_t value)
-{
-    uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
-}
 
 // The file name after the last '/' or '\', with A-Z lowered; other bytes (those of multi-byte
 // characters included) are kept as they are.

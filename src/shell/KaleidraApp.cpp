@@ -183,11 +183,13 @@ void CKaleidraApp::StartFirstPuzzle()
     QString picture = FirstPicture(ownPictures);
     if (picture.isEmpty())
         return;
-    g_pictureWidth = kFirstPictureWidth;
-    g_pictureHeight = kFirstPictureHeight;
-    // A picture that does not decode (a plug-in missing) leaves the empty board, as before.
-    kaleidraDocument.StartPuzzle(picture, QFileInfo(picture).fileName(), kFirstColumns, kFirstRows);
+    // A picture that does not decode (a plug-in missing) leaves the empty board, as before; memory
+    // running out is said, since the player would otherwise see an empty board without a reason.
+    QString failure = kaleidraDocument.StartPuzzle(picture, QFileInfo(picture).fileName(), kFirstColumns,
+                                                   kFirstRows, kFirstPictureWidth, kFirstPictureHeight);
     OnDocumentChanged();
+    if (failure == QString::fromUtf8(kOutOfMemory))
+        MessageBoxOk(nullptr, failure);
 }
 
 int CKaleidraApp::ExitInstance()

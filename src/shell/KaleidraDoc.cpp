@@ -30,15 +30,18 @@ bool CKaleidraDoc::OnNewDocument()
     CNewPuzzleDlg dialog;
     if (dialog.DoModal() != IDOK)
         return false;  // the puzzle, its file, its time and its modified state stay as they were
-    QString failure = StartPuzzle(dialog.path, dialog.fileName, dialog.columns, dialog.rows);
+    QString failure = StartPuzzle(dialog.path, dialog.fileName, dialog.columns, dialog.rows, dialog.pictureWidth,
+                                  dialog.pictureHeight);
     if (!failure.isEmpty())
         MessageBoxOk(nullptr, failure);
     return true;
 }
 
-QString CKaleidraDoc::StartPuzzle(const QString& path, const QString& fileName, int32_t columns, int32_t rows)
+QString CKaleidraDoc::StartPuzzle(const QString& path, const QString& fileName, int32_t columns, int32_t rows,
+                                  int32_t width, int32_t height)
 {
     CDocument::OnNewDocument();
+    UsePictureSize(width, height);
     fields.completed = 0;
     fields.picturePath = path.toStdString();
     fields.pictureName = fileName.toStdString();

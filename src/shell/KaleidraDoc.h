@@ -14,10 +14,11 @@ public:
     // puzzle or the document changes.
     bool OnNewDocument() override;
     // Makes the new document a puzzle of the picture at path (fileName its name) with the grid, at
-    // the picture size g_pictureWidth x g_pictureHeight, seeded from the clock. Empty, or the
-    // message for the player when the picture cannot be loaded or memory for the puzzle cannot be
-    // had: the board is then empty and the document untitled.
-    QString StartPuzzle(const QString& path, const QString& fileName, int32_t columns, int32_t rows);
+    // the picture size width x height, which becomes the process-wide one, seeded from the clock.
+    // Empty, or the message for the player when the picture cannot be loaded or memory for the
+    // puzzle cannot be had: the board is then empty and the document untitled.
+    QString StartPuzzle(const QString& path, const QString& fileName, int32_t columns, int32_t rows,
+                        int32_t width, int32_t height);
 
     DocumentFields fields;
     // The first new document of this run has been made (or a file was opened instead).

@@ -153,7 +153,7 @@ void CKaleidraView::mouseReleaseEvent(QMouseEvent* event)
 void CKaleidraView::mouseMoveEvent(QMouseEvent* event)
 {
     lastMouse = event->position().toPoint();
-    if (g_puzzle.dragging && !(event->buttons() & Qt::LeftButton)) {
+    if (g_puzzle.dragGroup && !(event->buttons() & Qt::LeftButton)) {
         EndLostDrag(event->buttons());
         return;
     }
@@ -185,6 +185,6 @@ bool CKaleidraView::focusNextPrevChild(bool)
 
 void CKaleidraView::EndLostDrag(Qt::MouseButtons held)
 {
-    if (g_puzzle.dragging && !(held & Qt::LeftButton))
+    if (g_puzzle.dragGroup && !(held & Qt::LeftButton))
         OnLButtonUp();
 }

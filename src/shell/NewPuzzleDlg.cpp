@@ -16,7 +16,6 @@
 #include "image/PictureFilter.h"
 #include "platform/Files.h"
 #include "game/Grids.h"
-#include "game/Puzzle.h"
 
 namespace {
 
@@ -31,12 +30,6 @@ constexpr int kLandscapeCount = 7;
 QString Format(const char* key, auto... values)
 {
     return QString::asprintf(ResourceString(QString::fromLatin1(key)).toUtf8().constData(), values...);
-}
-
-int32_t ReadInt32(const uint8_t* bytes)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                                static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
 }
 
 }  // namespace
@@ -67,11 +60,12 @@ bool CNewPuzzleDlg::ReadCipherGrid(int32_t& headerColumns, int32_t& headerRows) 
 {
     if (!path.contains(QStringLiteral(".kld")))
         return false;
-    uint8_t head[16];
-    if (!ReadFileHead(path.toStdString(), head, sizeof(head)))
+    uint8_t head[kKldHeaderSize];
+    KldHeader header;
+    if (!ReadFileHead(path.toStdString(), head, sizeof(head)) || !KldReadHeader(head, sizeof(head), header))
         return false;
-    headerColumns = ReadInt32(head + 8);
-    headerRows = ReadInt32(head + 12);
+    headerColumns = header.columns;
+    headerRows = header.rows;
     // A grid the game does not offer cannot be played as a fixed grid; the list decides instead.
     return IsOfferedGrid(headerColumns, headerRows);
 }
@@ -141,11 +135,11 @@ void CNewPuzzleDlg::OnOK()
     if (size < 0)
         return;
     if (size < kLandscapeCount) {
-        g_pictureWidth = g_pictureWidths[size];
-        g_pictureHeight = g_pictureWidth / 4 * 3;
+        pictureWidth = g_pictureWidths[size];
+        pictureHeight = pictureWidth / 4 * 3;
     } else {
-        g_pictureHeight = g_pictureWidths[size - kLandscapeCount];
-        g_pictureWidth = g_pictureHeight / 4 * 3;
+        pictureHeight = g_pictureWidths[size - kLandscapeCount];
+        pictureWidth = pictureHeight / 4 * 3;
         std::swap(columns, rows);
     }
     qsizetype slash = path.lastIndexOf(QLatin1Char('/'));

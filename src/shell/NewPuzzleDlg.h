@@ -1,6 +1,6 @@
 // CNewPuzzleDlg: the player chooses a picture, its size and the piece grid, with a preview. A
-// cipher picture brings its own grid. On OK the results are in the public fields and the
-// process-wide picture size is set.
+// cipher picture brings its own grid. On OK the results are in the public fields, for the caller
+// to start the puzzle with; the dialog changes nothing outside itself.
 #pragma once
 
 #include "framework/Dialog.h"
@@ -13,6 +13,8 @@ public:
 
     int32_t columns = 0;
     int32_t rows = 0;
+    int32_t pictureWidth = 0;
+    int32_t pictureHeight = 0;
     CDibImage preview;
     QString fileName;
     QString path;
@@ -27,8 +29,8 @@ private:
     void OnBrowse();
     // Runs the image browser; its chosen path (empty after Enter) becomes the picture field.
     void OnViewer();
-    // The grid of a cipher file's header when the path names one (exact-case ".kld") and the grid
-    // is one the game offers.
+    // The grid of a cipher file's header when the path names one (exact-case ".kld"), its header
+    // is valid and the grid is one the game offers.
     bool ReadCipherGrid(int32_t& headerColumns, int32_t& headerRows) const;
 
     bool cipher = false;

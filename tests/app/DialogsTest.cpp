@@ -32,8 +32,9 @@ bool Choose(CNewPuzzleDlg& dialog, const QString& path, Choice choice)
 
 }  // namespace
 
-// OK with an empty field does nothing; with a picture it hands back the chosen grid and sets the
-// picture size, a portrait size exchanging columns and rows.
+// OK with an empty field does nothing; with a picture it hands back the chosen grid and picture
+// size, a portrait size exchanging columns and rows, and leaves the process-wide picture size to
+// the caller that starts the puzzle.
 TEST_F(AppTest, NewPuzzleDialogHandsBackSizeAndGrid)
 {
     CNewPuzzleDlg empty;
@@ -51,8 +52,10 @@ TEST_F(AppTest, NewPuzzleDialogHandsBackSizeAndGrid)
     for (const Case& c : cases) {
         CNewPuzzleDlg dialog;
         ASSERT_TRUE(Choose(dialog, picture, c.choice)) << c.choice.size;
-        EXPECT_EQ(g_pictureWidth, c.width);
-        EXPECT_EQ(g_pictureHeight, c.height);
+        EXPECT_EQ(dialog.pictureWidth, c.width);
+        EXPECT_EQ(dialog.pictureHeight, c.height);
+        EXPECT_EQ(g_pictureWidth, 512);
+        EXPECT_EQ(g_pictureHeight, 384);
         EXPECT_EQ(dialog.columns, c.columns);
         EXPECT_EQ(dialog.rows, c.rows);
         EXPECT_EQ(dialog.fileName, QStringLiteral("sea.view.bmp"));

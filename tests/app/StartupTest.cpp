@@ -3,7 +3,10 @@
 #include <QMouseEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QTest>
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include "shell/KaleidraApp.h"
 #include "shell/KaleidraView.h"
 #include "shell/MainFrame.h"
+#include "shell/NewPuzzleDlg.h"
 #include "game/Display.h"
 #include "framework/Application.h"
 #include "framework/Resources.h"
@@ -229,7 +233,7 @@ TEST_F(AppTest, ViewMarksTheDocumentAsTheTableSays)
         step.act();
         EXPECT_EQ(document.IsModified(), step.marks) << step.what;
     }
-    EXPECT_EQ(g_puzzle.dragging, 0u);
+    EXPECT_EQ(g_puzzle.dragGroup, nullptr);
 }
 
 // Closing a modified game asks first; Cancel keeps the program running, with the placement and
@@ -449,13 +453,13 @@ TEST_F(AppTest, NewPuzzleWithoutMemoryLeavesTheEmptyBoard)
     RunningApp running;
     ASSERT_TRUE(running.Start());
     CKaleidraDoc& document = running.app.kaleidraDocument;
-    ASSERT_EQ(document.StartPuzzle(picture, QStringLiteral("pic.bmp"), 4, 3), QString());
+    ASSERT_EQ(document.StartPuzzle(picture, QStringLiteral("pic.bmp"), 4, 3, 512, 384), QString());
     ASSERT_NE(g_puzzle.sentinel.next, nullptr);
 
     CShell& appShell = Shell();
     COutOfMemoryShell outOfMemory;
     InstallShell(&outOfMemory);
-    const QString failure = document.StartPuzzle(picture, QStringLiteral("pic.bmp"), 4, 3);
+    const QString failure = document.StartPuzzle(picture, QStringLiteral("pic.bmp"), 4, 3, 512, 384);
     InstallShell(&appShell);
     EXPECT_EQ(failure, QString::fromUtf8(kOutOfMemory));
     EXPECT_EQ(g_puzzle.sentinel.next, nullptr);
@@ -463,7 +467,7 @@ TEST_F(AppTest, NewPuzzleWithoutMemoryLeavesTheEmptyBoard)
     EXPECT_TRUE(document.fields.picturePath.empty());
     EXPECT_EQ(document.GetTitle(), running.app.documentTemplate.newName);
 
-    EXPECT_EQ(document.StartPuzzle(picture, QStringLiteral("pic.bmp"), 4, 3), QString());
+    EXPECT_EQ(document.StartPuzzle(picture, QStringLiteral("pic.bmp"), 4, 3, 512, 384), QString());
     EXPECT_NE(g_puzzle.PieceById(0x203), nullptr);
 }
 
@@ -500,4 +504,51 @@ TEST_F(AppTest, CommandLineFileWithAnyBytesInItsName)
     for (const auto& entry : std::filesystem::directory_iterator(scratch.path))
         files.insert(entry.path().filename().string());
     EXPECT_EQ(files, (std::set<std::string>{name, "pic.bmp"}));
+}
+
+// New runs the new-puzzle dialog: Cancel leaves the puzzle, the picture size and the document as
+// they were; OK starts a puzzle of the chosen picture at the chosen size and grid (a portrait
+// size exchanging columns and rows).
+TEST_F(AppTest, NewPuzzleStartsWhatTheDialogHandsBack)
+{
+    const QString picture = QString::fromStdString(WritePicture("sea.bmp"));
+    RunningApp running;
+    ASSERT_TRUE(running.Start());
+    CKaleidraDoc& document = running.app.kaleidraDocument;
+    ASSERT_EQ(document.StartPuzzle(picture, QStringLiteral("sea.bmp"), 4, 3, 512, 384), QString());
+    const std::string startedPath = document.fields.picturePath;
+    {
+        ModalAnswerer answerer;
+        EXPECT_FALSE(document.OnNewDocument());
+        EXPECT_EQ(answerer.shown.size(), 1);
+    }
+    EXPECT_EQ(g_pictureWidth, 512);
+    EXPECT_EQ(g_pictureHeight, 384);
+    EXPECT_EQ(g_puzzle.columns, 4);
+    EXPECT_EQ(g_puzzle.rows, 3);
+    EXPECT_NE(g_puzzle.PieceById(0x203), nullptr);
+    EXPECT_EQ(document.fields.picturePath, startedPath);
+
+    // Chooses 600 x 800 and the 8 : 6 grid in the dialog once it is up, and presses OK.
+    QTimer chooser;
+    chooser.setInterval(5);
+    QObject::connect(&chooser, &QTimer::timeout, [&picture] {
+        auto* dialog = qobject_cast<CNewPuzzleDlg*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->Item<QComboBox>(1016)->setCurrentIndex(9);
+        dialog->Item<QListWidget>(1000)->setCurrentRow(1);
+        dialog->Item<QLineEdit>(1017)->setText(picture);
+        dialog->Item<QPushButton>(IDOK)->click();
+    });
+    chooser.start();
+    EXPECT_TRUE(document.OnNewDocument());
+    chooser.stop();
+    EXPECT_EQ(g_pictureWidth, 600);
+    EXPECT_EQ(g_pictureHeight, 800);
+    EXPECT_EQ(g_puzzle.columns, 6);
+    EXPECT_EQ(g_puzzle.rows, 8);
+    EXPECT_NE(g_puzzle.PieceById(0x705), nullptr);
+    EXPECT_EQ(document.fields.pictureName, "sea.bmp");
+    EXPECT_EQ(document.GetTitle(), QStringLiteral("sea"));
 }

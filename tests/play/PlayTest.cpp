@@ -153,14 +153,12 @@ TEST_F(DragTest, PickUpLiftsTheGroupAndDropPutsItOnTop)
     EXPECT_EQ(DragOrder(), (std::vector<PieceId>{0, 2, 1}));
     EXPECT_EQ(BoardOrder(), (std::vector<PieceId>{0x300, 0x301}));
     EXPECT_EQ(g_puzzle.bottom->id, 0x301);
-    EXPECT_EQ(g_puzzle.dragging, 1u);
 
     g_puzzle.Drop();
     EXPECT_EQ(BoardOrder(), (std::vector<PieceId>{0, 2, 1, 0x300, 0x301}));
     EXPECT_EQ(g_puzzle.bottom->id, 0x301);
     EXPECT_EQ(g_puzzle.sentinel.next->prev, &g_puzzle.sentinel);
     EXPECT_EQ(g_puzzle.dragGroup, nullptr);
-    EXPECT_EQ(g_puzzle.dragging, 0u);
 }
 
 // A press on empty board or on a transparent margin picks nothing.

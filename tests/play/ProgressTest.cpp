@@ -221,7 +221,6 @@ TEST_F(ProgressTest, SavingDuringADragWritesEveryPieceAndKeepsTheGroupHeld)
     const std::vector<PieceId> board = BoardOrder();
     std::vector<uint8_t> bytes = Store();
     EXPECT_EQ(g_puzzle.dragGroup, held);
-    EXPECT_EQ(g_puzzle.dragging, 1u);
     EXPECT_EQ(DragOrder(), std::vector<PieceId>{held->id});
     EXPECT_EQ(BoardOrder(), board);
     EXPECT_EQ(held->x, 7);
@@ -444,7 +443,6 @@ TEST_F(ProgressTest, StartDuringADragEndsIt)
     g_puzzle.seed = 99;
     ASSERT_TRUE(g_puzzle.Start(picturePath.c_str(), 3, 4));
     EXPECT_EQ(g_puzzle.dragGroup, nullptr);
-    EXPECT_EQ(g_puzzle.dragging, 0u);
     EXPECT_EQ(TakeBoardState().size(), 12u);
     EXPECT_TRUE(shell.completions.empty());
     EXPECT_EQ(shell.previews.back(), picturePath);
