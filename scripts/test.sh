@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything with warnings as errors and runs every test in a
-# shuffled order; checks the layers' includes; then runs the core's tests again under
+# shuffled order; then runs the core's tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the tests of the worker threads, of the image
 # browser and of the code that shares the cores under ThreadSanitizer, and last a short run of
 # every fuzz target.

@@ -5,12 +5,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -63,35 +64,24 @@ void MakeFile(const std::string& path, const std::string& text, mode_t mode)
     close(file);
 }
 
-// Starts a save of bytes to target in a child process and kills it while it has a file of the
-// folder open. False when the save ended before it could be killed.
-bool KillDuringSave(const std::string& folder, const std::string& target, const std::vector<uint8_t>& bytes)
+// Saves bytes to target in a child process that is killed in the middle of writing: its files may
+// not grow past 1 MiB, and the write that would pass the limit ends it by the signal's default
+// action, before the save can react (without a core dump). True when the child died of it.
+bool KillDuringSave(const std::string& target, const std::vector<uint8_t>& bytes)
 {
-    const std::string inFolder = std::filesystem::canonical(folder).string() + "/";
     pid_t child = fork();
     if (child < 0)
         return false;
     if (child == 0) {
-        WriteFileReplacing(target, bytes.data(), bytes.size());
+        const rlimit limit{1u << 20, 1u << 20};
+        signal(SIGXFSZ, SIG_DFL);
+        prctl(PR_SET_DUMPABLE, 0);
+        if (setrlimit(RLIMIT_FSIZE, &limit) == 0)
+            WriteFileReplacing(target, bytes.data(), bytes.size());
         _exit(0);
     }
-    const std::string descriptors = "/proc/" + std::to_string(child) + "/fd/";
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    bool killed = false;
     int status = 0;
-    while (!killed && waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(descriptors, ignored)) {
-            if (LinkTarget(entry.path().string()).rfind(inFolder, 0) == 0) {
-                killed = kill(child, SIGKILL) == 0;
-                break;
-            }
-        }
-    }
-    if (!killed)
-        kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    return killed && WIFSIGNALED(status);
+    return waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
 }
 
 // Saves use named temporary files, as where the file system has no unnamed ones, while it lives.
@@ -122,18 +112,15 @@ TEST(Saving, SaveKilledWhileWritingLeavesNoTemporaryFile)
         {"unnamed temporary file", false, 0},
         {"named temporary file", true, 1},
     };
-    // Large enough that writing and flushing it outlasts the wait for its file to be open.
-    const std::vector<uint8_t> large(64u << 20, 0x5A);
+    // Larger than a file of the killed save may grow.
+    const std::vector<uint8_t> large(4u << 20, 0x5A);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         NamedTemporaryFiles way(test.named);
         ScratchFolder folder;
         ASSERT_FALSE(folder.path.empty());
         const std::string target = folder.path + "game.djs";
-        bool killed = false;
-        for (int attempt = 0; attempt < 5 && !killed; ++attempt)
-            killed = KillDuringSave(folder.path, target, large);
-        ASSERT_TRUE(killed);
+        ASSERT_TRUE(KillDuringSave(target, large));
         EXPECT_EQ(Names(folder.path).size(), test.leftByTheKill);
 
         const std::vector<uint8_t> small = Bytes("NEW");

@@ -419,8 +419,9 @@ TEST(DibImageTest, CipherFilesAndFromCipher)
     EXPECT_EQ(IsPictureFile(backup.c_str()), 0);
 }
 
-// A faulty plug-in that hands back one block as both results does not make the host free it twice
-// (the sanitizer build catches a double free).
+// A faulty plug-in that hands back one block as both results still gives the picture read from that
+// block, and the host frees the block once (the sanitizer build catches a double free). The rows
+// are the header's own bytes: the bottom line indexes 40, 0, 0, 0, 5 and the top line 2, 0, 0, 0, 0.
 TEST(DibImageTest, OneBlockGivenAsBothResultsIsFreedOnce)
 {
     HLOCAL block = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, 1068);
@@ -429,7 +430,18 @@ TEST(DibImageTest, OneBlockGivenAsBothResultsIsFreedOnce)
     PutInt32(header + 4, 5);
     PutInt32(header + 8, 2);
     header[14] = 8;
+    uint8_t* table = header + 40;  // 0xRRGGBB per entry, low byte first
+    PutInt32(table + 4 * 40, 0x030201);
+    PutInt32(table + 4 * 5, 0x302010);
+    PutInt32(table + 4 * 2, 0x0C0B0A);
     LocalUnlock(block);
     CDibImage image;
-    image.TakeOver(block, block);
+    ASSERT_NE(image.TakeOver(block, block), nullptr);
+    ASSERT_EQ(image.bitmap.bmWidth, 5);
+    ASSERT_EQ(image.bitmap.bmHeight, 2);
+    EXPECT_EQ(PixelAt(image, 0, 1), 0x030201u);
+    EXPECT_EQ(PixelAt(image, 1, 1), 0u);
+    EXPECT_EQ(PixelAt(image, 4, 1), 0x302010u);
+    EXPECT_EQ(PixelAt(image, 0, 0), 0x0C0B0Au);
+    EXPECT_EQ(PixelAt(image, 4, 0), 0u);
 }

@@ -40,7 +40,8 @@ std::vector<uint8_t> BmpHead()
 
 }  // namespace
 
-// The program's own directory is scanned at start-up, so the BMP plug-in is in the global list.
+// StartServices, called by each test program's main as by the game's, scans the program's own
+// directory, so the BMP plug-in is in the global list.
 TEST(PluginListTest, ProgramDirectoryHoldsDibreader)
 {
     bool found = false;
