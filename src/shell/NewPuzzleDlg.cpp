@@ -52,8 +52,10 @@ void CNewPuzzleDlg::OnInitDialog()
     auto* grids = Item<QListWidget>(kGridList);
     for (const int32_t* grid : g_pieceGrids)
         grids->addItem(Format("PieceCount", grid[0] * grid[1], grid[0], grid[1]));
-    grids->setCurrentRow(2);
-    sizes->setCurrentIndex(2);
+    grids->setCurrentRow(gridIndex);
+    sizes->setCurrentIndex(sizeIndex);
+    // After the size: the preview takes the size's orientation.
+    Item<QLineEdit>(kPictureField)->setText(path);
 }
 
 bool CNewPuzzleDlg::ReadCipherGrid(int32_t& headerColumns, int32_t& headerRows) const
@@ -134,6 +136,8 @@ void CNewPuzzleDlg::OnOK()
     int size = Item<QComboBox>(kSizeList)->currentIndex();
     if (size < 0)
         return;
+    sizeIndex = size;
+    gridIndex = Item<QListWidget>(kGridList)->currentRow();
     if (size < kLandscapeCount) {
         pictureWidth = g_pictureWidths[size];
         pictureHeight = pictureWidth / 4 * 3;

@@ -1,6 +1,7 @@
 // CNewPuzzleDlg: the player chooses a picture, its size and the piece grid, with a preview. A
-// cipher picture brings its own grid. On OK the results are in the public fields, for the caller
-// to start the puzzle with; the dialog changes nothing outside itself.
+// cipher picture brings its own grid. The caller may set path, sizeIndex and gridIndex before it
+// runs, to offer earlier choices again; on OK the results are in the public fields, for the caller
+// to start the puzzle with and to keep. The dialog changes nothing outside itself.
 #pragma once
 
 #include "framework/Dialog.h"
@@ -18,6 +19,9 @@ public:
     CDibImage preview;
     QString fileName;
     QString path;
+    // The entries of the picture-size list and of the grid list.
+    int sizeIndex = 2;
+    int gridIndex = 2;
 
 protected:
     void OnInitDialog() override;
