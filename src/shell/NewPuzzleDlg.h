@@ -31,7 +31,7 @@ protected:
 private:
     void OnChangePath();
     void OnBrowse();
-    // Runs the image browser; its chosen path (empty after Enter) becomes the picture field.
+    // Runs the image browser; its chosen path becomes the picture field.
     void OnViewer();
     // The grid of a cipher file's header when the path names one (exact-case ".kld"), its header
     // is valid and the grid is one the game offers.
