@@ -85,8 +85,16 @@ bool CKaleidraDoc::Store(std::vector<uint8_t>& bytes)
 
 QString CKaleidraDoc::Load(const uint8_t* bytes, size_t size)
 {
-    if (const char* failure = LoadProgress(bytes, size, fields))
+    if (const char* failure = LoadProgress(bytes, size, fields)) {
+        // A sound file refused all the same was refused for its picture: name it, and why.
+        ProgressFile file;
+        if (failure == kProgressOpenFailed && ReadProgressFile(bytes, size, file)) {
+            std::string resolved = ResolvePicturePath(file.picturePath);
+            QString picture = DecodeFileName(resolved.empty() ? file.picturePath : resolved);
+            return ResourceString(QStringLiteral("ProgressPictureFailed")).arg(UnreadablePictureMessage(picture));
+        }
         return QString::fromUtf8(failure);
+    }
     // New after a loaded file asks for a puzzle at once.
     started = 1;
     return {};

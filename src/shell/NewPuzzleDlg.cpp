@@ -9,7 +9,9 @@
 #include <QPushButton>
 
 #include "shell/ImageListDlg.h"
+#include "framework/Document.h"
 #include "framework/FileDialog.h"
+#include "framework/MessageBox.h"
 #include "framework/PaintSection.h"
 #include "framework/Resources.h"
 #include "image/Kld.h"
@@ -33,6 +35,25 @@ QString Format(const char* key, auto... values)
 }
 
 }  // namespace
+
+QString UnreadablePictureMessage(const QString& path)
+{
+    const char* key = "PictureDamaged";
+    switch (DiagnosePicture(EncodeFileName(path).c_str())) {
+    case PictureFault::Missing:
+        key = "PictureMissing";
+        break;
+    case PictureFault::TooLarge:
+        key = "PictureTooLarge";
+        break;
+    case PictureFault::NotAPicture:
+        key = "PictureNotAPicture";
+        break;
+    case PictureFault::Damaged:
+        break;
+    }
+    return ResourceString(QString::fromLatin1(key)).arg(path);
+}
 
 CNewPuzzleDlg::CNewPuzzleDlg() : CDialog(133)
 {
@@ -124,8 +145,12 @@ void CNewPuzzleDlg::OnViewer()
 void CNewPuzzleDlg::OnOK()
 {
     path = Item<QLineEdit>(kPictureField)->text();
-    if (!preview.section)
+    if (!preview.section) {
+        // An empty field is no choice yet; a named file that gives no picture is said so.
+        if (!path.isEmpty())
+            MessageBoxOk(this, UnreadablePictureMessage(path));
         return;
+    }
     if (!cipher) {
         int row = Item<QListWidget>(kGridList)->currentRow();
         if (row < 0)

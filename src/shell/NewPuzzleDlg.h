@@ -7,6 +7,11 @@
 #include "framework/Dialog.h"
 #include "image/DibImage.h"
 
+#include <QString>
+
+// The message for a picture file that cannot be read: which file, and why as far as it tells.
+QString UnreadablePictureMessage(const QString& path);
+
 class CNewPuzzleDlg : public CDialog {
     Q_OBJECT
 public:
