@@ -16,7 +16,11 @@ struct Settings {
     int32_t gridSize = 8;          // "GridSize": the snapping distance
     int32_t soundEffects = 1;      // "SE"
     int32_t fixation = 0;          // "Fixation"
-    std::string directory;         // "Dir": the working directory
+    std::string directory;         // "Dir": the working directory, where pictures are looked for
+    // The new-puzzle dialog's last choices, offered again by the next one.
+    std::string lastPicture;       // "LastPicture": the picture's path; empty before the first
+    int32_t lastSize = 2;          // "LastSize": the picture-size list's entry (800 x 600)
+    int32_t lastGrid = 2;          // "LastGrid": the grid list's entry (12 : 9)
 };
 
 extern Settings g_settings;

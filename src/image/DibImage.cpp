@@ -416,3 +416,12 @@ int32_t IsPictureFile(const char* name)
         return 0;
     return g_pluginList.FindForFile(name, block) ? 1 : 0;
 }
+
+PictureFault DiagnosePicture(const char* path)
+{
+    if (!path || !FileExists(path))
+        return PictureFault::Missing;
+    if (!FileExistsWithin(path, kLargestPictureFile))
+        return PictureFault::TooLarge;
+    return IsPictureFile(path) ? PictureFault::Damaged : PictureFault::NotAPicture;
+}

@@ -94,3 +94,12 @@ private:
 // Non-zero when the image browser should list the file: a ".kld" file by its name alone, any
 // other file when its extension is one a plug-in declares and a plug-in accepts its first bytes.
 int32_t IsPictureFile(const char* name);
+
+// Why a picture file that Load refused cannot be read, as far as the file itself tells.
+enum class PictureFault {
+    Missing,      // no regular file at the path
+    TooLarge,     // larger than kLargestPictureFile
+    NotAPicture,  // no plug-in takes it, and it is no cipher file
+    Damaged,      // of a kind that is read, but it does not decode
+};
+PictureFault DiagnosePicture(const char* path);

@@ -115,6 +115,7 @@ bool CConvertDlg::WriteCipher(const QString& target)
     // since lowering it would name another file here.
     switch (KldWrite(source.toStdString(), target.toStdString(), g_pieceGrids[row][0], g_pieceGrids[row][1])) {
     case KldWriteResult::Written:
+        MessageBoxOk(this, Text("CipherWritten").arg(target));
         return true;
     case KldWriteResult::SourceUnreadable:
         MessageBoxOk(this, Text("SourceUnreadable").arg(source));

@@ -17,8 +17,8 @@ public:
     // The target name offered for a source path: its lower-cased file name with ".kld" in place
     // of its extension.
     static QString ProposedTarget(const QString& sourcePath);
-    // Writes the field's picture to target with the selected grid, saying what went wrong; false
-    // when nothing was written. The run button asks for target first.
+    // Writes the field's picture to target with the selected grid, saying what it wrote or what
+    // went wrong; false when nothing was written. The run button asks for target first.
     bool WriteCipher(const QString& target);
 
 protected:

@@ -346,9 +346,10 @@ void CImageListDlg::OnDblClkList()
 
 void CImageListDlg::keyPressEvent(QKeyEvent* event)
 {
-    // The browser has no buttons: Enter ends it with OK, whatever was chosen before.
+    // The browser has no buttons: Enter takes the selected thumbnail, as a double-click does, and
+    // without one leaves the player to choose.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        OnOK();
+        OnDblClkList();
     else
         CDialog::keyPressEvent(event);
 }

@@ -1,9 +1,9 @@
 // CImageListDlg: a resizable browser for finding a picture by sight. The folder tree on the left
 // shows the way down to the current folder and its subfolders; the list on the right shows the
 // folder's pictures as thumbnails, made one at a time on a worker thread while the user looks.
-// A double-click hands back the picture's full path in resultPath. The browser works in the
-// process's current directory, and every folder chosen stays current after it closes; the worker
-// never relies on it, being given the folder's absolute path.
+// A double-click, or Enter on the selected thumbnail, hands back the picture's full path in
+// resultPath. The browser works in the process's current directory, and every folder chosen stays
+// current after it closes; the worker never relies on it, being given the folder's absolute path.
 #pragma once
 
 #include <QIcon>
@@ -64,7 +64,7 @@ public:
     int32_t itemCount = 0;
     std::shared_ptr<ThumbItem[]> items;     // itemCount items, or none
     int32_t nextThumbnail = 0;              // the position of the item whose thumbnail comes next
-    QString resultPath;                     // the chosen picture; empty until a double-click
+    QString resultPath;                     // the chosen picture; empty until one is taken
 
 protected:
     void OnInitDialog() override;

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "game/Progress.h"
 #include "game/Puzzle.h"
+#include "game/Settings.h"
 #include "platform/Random.h"
 
 QString PuzzleTitle(const QString& pictureName)
@@ -28,8 +29,15 @@ bool CKaleidraDoc::OnNewDocument()
         return CDocument::OnNewDocument();
     }
     CNewPuzzleDlg dialog;
+    dialog.path = QString::fromStdString(g_settings.lastPicture);
+    dialog.sizeIndex = g_settings.lastSize;
+    dialog.gridIndex = g_settings.lastGrid;
     if (dialog.DoModal() != IDOK)
         return false;  // the puzzle, its file, its time and its modified state stay as they were
+    // The next new puzzle offers these choices again, in this run and the next.
+    g_settings.lastPicture = dialog.path.toStdString();
+    g_settings.lastSize = dialog.sizeIndex;
+    g_settings.lastGrid = dialog.gridIndex;
     QString failure = StartPuzzle(dialog.path, dialog.fileName, dialog.columns, dialog.rows, dialog.pictureWidth,
                                   dialog.pictureHeight);
     if (!failure.isEmpty())
@@ -77,8 +85,16 @@ bool CKaleidraDoc::Store(std::vector<uint8_t>& bytes)
 
 QString CKaleidraDoc::Load(const uint8_t* bytes, size_t size)
 {
-    if (const char* failure = LoadProgress(bytes, size, fields))
+    if (const char* failure = LoadProgress(bytes, size, fields)) {
+        // A sound file refused all the same was refused for its picture: name it, and why.
+        ProgressFile file;
+        if (failure == kProgressOpenFailed && ReadProgressFile(bytes, size, file)) {
+            std::string resolved = ResolvePicturePath(file.picturePath);
+            QString picture = DecodeFileName(resolved.empty() ? file.picturePath : resolved);
+            return ResourceString(QStringLiteral("ProgressPictureFailed")).arg(UnreadablePictureMessage(picture));
+        }
         return QString::fromUtf8(failure);
+    }
     // New after a loaded file asks for a puzzle at once.
     started = 1;
     return {};

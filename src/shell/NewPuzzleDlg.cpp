@@ -9,7 +9,9 @@
 #include <QPushButton>
 
 #include "shell/ImageListDlg.h"
+#include "framework/Document.h"
 #include "framework/FileDialog.h"
+#include "framework/MessageBox.h"
 #include "framework/PaintSection.h"
 #include "framework/Resources.h"
 #include "image/Kld.h"
@@ -34,6 +36,25 @@ QString Format(const char* key, auto... values)
 
 }  // namespace
 
+QString UnreadablePictureMessage(const QString& path)
+{
+    const char* key = "PictureDamaged";
+    switch (DiagnosePicture(EncodeFileName(path).c_str())) {
+    case PictureFault::Missing:
+        key = "PictureMissing";
+        break;
+    case PictureFault::TooLarge:
+        key = "PictureTooLarge";
+        break;
+    case PictureFault::NotAPicture:
+        key = "PictureNotAPicture";
+        break;
+    case PictureFault::Damaged:
+        break;
+    }
+    return ResourceString(QString::fromLatin1(key)).arg(path);
+}
+
 CNewPuzzleDlg::CNewPuzzleDlg() : CDialog(133)
 {
     connect(Item<QLineEdit>(kPictureField), &QLineEdit::textChanged, this, [this] { OnChangePath(); });
@@ -52,8 +73,10 @@ void CNewPuzzleDlg::OnInitDialog()
     auto* grids = Item<QListWidget>(kGridList);
     for (const int32_t* grid : g_pieceGrids)
         grids->addItem(Format("PieceCount", grid[0] * grid[1], grid[0], grid[1]));
-    grids->setCurrentRow(2);
-    sizes->setCurrentIndex(2);
+    grids->setCurrentRow(gridIndex);
+    sizes->setCurrentIndex(sizeIndex);
+    // After the size: the preview takes the size's orientation.
+    Item<QLineEdit>(kPictureField)->setText(path);
 }
 
 bool CNewPuzzleDlg::ReadCipherGrid(int32_t& headerColumns, int32_t& headerRows) const
@@ -122,8 +145,12 @@ void CNewPuzzleDlg::OnViewer()
 void CNewPuzzleDlg::OnOK()
 {
     path = Item<QLineEdit>(kPictureField)->text();
-    if (!preview.section)
+    if (!preview.section) {
+        // An empty field is no choice yet; a named file that gives no picture is said so.
+        if (!path.isEmpty())
+            MessageBoxOk(this, UnreadablePictureMessage(path));
         return;
+    }
     if (!cipher) {
         int row = Item<QListWidget>(kGridList)->currentRow();
         if (row < 0)
@@ -134,6 +161,8 @@ void CNewPuzzleDlg::OnOK()
     int size = Item<QComboBox>(kSizeList)->currentIndex();
     if (size < 0)
         return;
+    sizeIndex = size;
+    gridIndex = Item<QListWidget>(kGridList)->currentRow();
     if (size < kLandscapeCount) {
         pictureWidth = g_pictureWidths[size];
         pictureHeight = pictureWidth / 4 * 3;

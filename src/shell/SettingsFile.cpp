@@ -6,6 +6,7 @@
 #include <QSettings>
 
 #include "framework/Profile.h"
+#include "game/Grids.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ constexpr int32_t kHighestCoordinate = 32767;
 // The options dialog's slider reaches snapping distances 2 to 17.
 constexpr int32_t kLeastSnap = 2;
 constexpr int32_t kMostSnap = 17;
+// The new-puzzle dialog's lists: each picture width as landscape and as portrait, and every grid.
+constexpr int32_t kSizeEntries = static_cast<int32_t>(std::size(g_pictureWidths)) * 2;
+constexpr int32_t kGridEntries = static_cast<int32_t>(std::size(g_pieceGrids));
 
 // The integer settings in the order they are read and written; the defaults are those of a fresh
 // Settings record. Flags are 0 or 1: the commands flip them as 1 - value.
@@ -38,9 +42,12 @@ constexpr IntegerKey kIntegerKeys[] = {
     {"GridSize", &Settings::gridSize, kLeastSnap, kMostSnap},
     {"SE", &Settings::soundEffects, 0, 1},
     {"Fixation", &Settings::fixation, 0, 1},
+    {"LastSize", &Settings::lastSize, 0, kSizeEntries - 1},
+    {"LastGrid", &Settings::lastGrid, 0, kGridEntries - 1},
 };
 
 constexpr const char* kDirectoryKey = "Dir";
+constexpr const char* kLastPictureKey = "LastPicture";
 
 }  // namespace
 
@@ -61,6 +68,7 @@ void LoadSettings(Settings& settings, const QString& firstDirectory)
         settings.frameRight = defaults.frameRight;
         settings.frameBottom = defaults.frameBottom;
     }
+    settings.lastPicture = profile ? profile->value(QLatin1String(kLastPictureKey)).toString().toStdString() : std::string();
     QString fallback = QDir::currentPath();
     if (!firstDirectory.isEmpty())
         fallback = firstDirectory;
@@ -77,5 +85,6 @@ void SaveSettings(const Settings& settings)
     for (const IntegerKey& key : kIntegerKeys)
         profile->setValue(QLatin1String(key.name), settings.*key.member);
     profile->setValue(QLatin1String(kDirectoryKey), QDir::currentPath());
+    profile->setValue(QLatin1String(kLastPictureKey), QString::fromStdString(settings.lastPicture));
     profile->sync();
 }

@@ -21,8 +21,8 @@ TEST_F(AppTest, ConverterProposesTheTargetName)
 }
 
 // A picture named in the field (any case) is previewed at 240 x 180 and wrapped with the default
-// 12 x 9 grid under its lower-cased name; the program loads the result as a cipher picture and
-// writing again replaces the file.
+// 12 x 9 grid under its lower-cased name, and the player is told the file written; the program
+// loads the result as a cipher picture and writing again replaces the file.
 TEST_F(AppTest, ConverterWritesACipherFileTheProgramLoads)
 {
     std::string source = WritePicture("Sea.Bmp", 300, 200);
@@ -36,7 +36,11 @@ TEST_F(AppTest, ConverterWritesACipherFileTheProgramLoads)
 
     QString target = QString::fromStdString(scratch.path + "sea.kld");
     scratch.Write("sea.kld", {'o', 'l', 'd'});
-    ASSERT_TRUE(dialog.WriteCipher(target));
+    {
+        ModalAnswerer answerer;
+        ASSERT_TRUE(dialog.WriteCipher(target));
+        EXPECT_EQ(answerer.shown, QStringList{QStringLiteral("暗号ファイル %1 を作成しました。").arg(target)});
+    }
     std::vector<uint8_t> file;
     ASSERT_TRUE(ReadWholeFile(target.toStdString(), file, 1 << 20));
     KldHeader header;
@@ -93,6 +97,7 @@ TEST_F(AppTest, ConverterTakesEveryPictureKindOfThePlugins)
     dialog.Item<QLineEdit>(1005)->setText(source);
     ASSERT_NE(dialog.previewSection, nullptr);
     QString target = QString::fromStdString(scratch.path + "flower.kld");
+    ModalAnswerer answerer;
     ASSERT_TRUE(dialog.WriteCipher(target));
     CDibImage loaded;
     ASSERT_NE(loaded.Load(target.toStdString().c_str()), nullptr);

@@ -552,7 +552,8 @@ TEST_F(BrowserTest, ListAndItemsOfDifferentLength)
 }
 
 // A double-click on a thumbnail ends the browser with OK and the file's full path; one with no
-// entry selected does nothing; Enter gives OK with an empty path; Escape gives Cancel.
+// entry selected does nothing; Enter does the same as a double-click on the selected thumbnail, and
+// nothing while none is selected; Escape gives Cancel.
 TEST_F(BrowserTest, DoubleClickEnterAndEscape)
 {
     WriteSolid("a.bmp", 40, 30, 0xC04020);
@@ -577,9 +578,16 @@ TEST_F(BrowserTest, DoubleClickEnterAndEscape)
         CImageListDlg dialog;
         dialog.InitDialog();
         dialog.show();
-        QTest::keyClick(List(dialog), Qt::Key_Return);
-        EXPECT_EQ(dialog.result(), IDOK);
+        QListWidget* list = List(dialog);
+        list->clearSelection();
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
         EXPECT_TRUE(dialog.resultPath.isEmpty());
+        list->setCurrentRow(0);
+        QTest::keyClick(list, Qt::Key_Enter);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), IDOK);
+        EXPECT_EQ(dialog.resultPath, QString::fromStdString(here + "/a.bmp"));
     }
     {
         CImageListDlg dialog;
@@ -615,10 +623,11 @@ TEST_F(BrowserTest, MinimumSizeAndEdgesThatFollow)
 }
 
 // "Viewer起動" runs the browser; its path after a double-click becomes the picture field, Cancel
-// keeps the field, and Enter empties it.
+// keeps the field, and Enter takes the selected thumbnail as a double-click does.
 TEST_F(BrowserTest, NewPuzzleDialogTakesTheBrowsersPath)
 {
     WriteSolid("a.bmp", 40, 30, 0xC04020);
+    WriteSolid("b.bmp", 40, 30, 0x2040C0);
     EnterScratch();
     CNewPuzzleDlg dialog;
     dialog.InitDialog();
@@ -650,7 +659,10 @@ TEST_F(BrowserTest, NewPuzzleDialogTakesTheBrowsersPath)
     viewer->click();
     EXPECT_EQ(field->text(), QString::fromStdString(here + "/a.bmp"));
 
-    answer([](CImageListDlg& browser) { QTest::keyClick(&browser, Qt::Key_Return); });
+    answer([](CImageListDlg& browser) {
+        List(browser)->setCurrentRow(1);
+        QTest::keyClick(&browser, Qt::Key_Return);
+    });
     viewer->click();
-    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(field->text(), QString::fromStdString(here + "/b.bmp"));
 }
