@@ -87,8 +87,11 @@ run() {
     limit="-max_total_time=$amount"
   fi
   local status=0
+  # An input is slow only where it would time out: on a machine busy with other work an input of
+  # a second can take ten, which is no finding.
   # shellcheck disable=SC2086
   QT_QPA_PLATFORM=offscreen nice -n 19 "$build/bin/fuzz_$target" $limit ${extra[$target]:-} -timeout=30 \
+    -report_slow_units=30 \
     -print_final_stats=1 -dict="fuzz/dict/${corpus[$target]}.dict" -artifact_prefix="$findings/" \
     "$work" "$build/seeds/${corpus[$target]}" >"$logs/$target.log" 2>&1 || status=$?
   echo "$status" >"$logs/$target.status"
