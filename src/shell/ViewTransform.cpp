@@ -44,13 +44,16 @@ void CViewTransform::ShowActualSize()
 
 void CViewTransform::ZoomAt(QPoint viewPoint, int steps)
 {
-    double target = zoom * std::pow(kStep, steps);
-    // Stepping across 100 % stops there, so that the table's own pixels are always one step away.
-    if ((zoom < 1.0 && target > 1.0) || (zoom > 1.0 && target < 1.0))
-        target = 1.0;
     // No further out than the whole table (or 100 % for a table that fits), no further in than 8x.
-    double smallest = std::min(1.0, FitZoom());
-    target = std::clamp(target, smallest, kLargestZoom);
+    const double smallest = std::min(1.0, FitZoom());
+    double target = zoom;
+    for (int step = 0; step < std::abs(steps); ++step) {
+        double next = steps > 0 ? target * kStep : target / kStep;
+        // A step across 100 % stops there, so that the table's own pixels are always one step away.
+        if ((target < 1.0 && next > 1.0) || (target > 1.0 && next < 1.0))
+            next = 1.0;
+        target = std::clamp(next, smallest, kLargestZoom);
+    }
     SetZoom(target, viewPoint);
 }
 
