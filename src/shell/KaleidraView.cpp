@@ -2,6 +2,7 @@
 #include "shell/KaleidraView.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QCursor>
 #include <QImage>
@@ -108,10 +109,27 @@ void CKaleidraView::PaintTable(const CSurface& backBuffer)
         scaler.Update(backBuffer, scaler.ScaledArea(pendingChange));
         painter->drawImage(-scroll, scaler.Image());
     } else {
-        // Enlarged: each table pixel a block of view pixels, only the visible part.
-        QRect visible = QRect(transform.ToTable(QPoint(0, 0)), transform.ToTable(viewport.bottomRight()))
-                            .intersected(image.rect());
-        painter->drawImage(transform.ToView(visible), image, visible);
+        // Enlarged: each view pixel shows the table pixel its point maps to, exactly as the input
+        // is mapped, for the part of the viewport this paint covers.
+        QRect area = painter->clipBoundingRect().toAlignedRect().intersected(viewport);
+        if (!area.isEmpty()) {
+            QImage enlarged(area.size(), QImage::Format_RGB32);
+            enlarged.fill(palette().dark().color());
+            std::vector<int> columns(static_cast<size_t>(area.width()));
+            for (int x = 0; x < area.width(); ++x)
+                columns[static_cast<size_t>(x)] = transform.ToTable(QPoint(area.left() + x, 0)).x();
+            for (int y = 0; y < area.height(); ++y) {
+                int row = transform.ToTable(QPoint(0, area.top() + y)).y();
+                if (row < 0 || row >= image.height())
+                    continue;
+                const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+                auto* line = reinterpret_cast<QRgb*>(enlarged.scanLine(y));
+                for (int x = 0; x < area.width(); ++x)
+                    if (int column = columns[static_cast<size_t>(x)]; column >= 0 && column < image.width())
+                        line[x] = source[column];
+            }
+            painter->drawImage(area.topLeft(), enlarged);
+        }
     }
     pendingChange = QRect();
     // Beyond the table's edges (a window larger than the table at this zoom).
