@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -102,16 +103,15 @@ void CKaleidraView::PaintTable(const CSurface& backBuffer)
         // The table's own pixels, exactly as the core drew them.
         painter->drawImage(-scroll, image);
     } else if (zoom < 1.0) {
-        if (!scaler.Matches(zoom, transform.Table())) {
+        if (!scaler.Matches(zoom, transform.Table()))
             scaler.Reset(zoom, transform.Table());
-            pendingChange = QRect(QPoint(0, 0), transform.Table());
-        }
-        scaler.Update(backBuffer, scaler.ScaledArea(pendingChange));
-        painter->drawImage(-scroll, scaler.Image());
+        QRect visible = paintArea.intersected(viewport).translated(scroll);
+        scaler.Refresh(backBuffer, pendingChange, visible);
+        painter->drawImage(visible.topLeft() - scroll, scaler.Image(), visible);
     } else {
         // Enlarged: each view pixel shows the table pixel its point maps to, exactly as the input
         // is mapped, for the part of the viewport this paint covers.
-        QRect area = painter->clipBoundingRect().toAlignedRect().intersected(viewport);
+        QRect area = paintArea.intersected(viewport);
         if (!area.isEmpty()) {
             QImage enlarged(area.size(), QImage::Format_RGB32);
             enlarged.fill(palette().dark().color());
@@ -294,8 +294,9 @@ void CKaleidraView::OnReverseDepth()
     g_puzzle.ReverseDepth();
 }
 
-void CKaleidraView::paintEvent(QPaintEvent*)
+void CKaleidraView::paintEvent(QPaintEvent* event)
 {
+    paintArea = event->rect();
     QPainter active(this);
     painter = &active;
     bool shown = g_display.window == this && g_display.Present();

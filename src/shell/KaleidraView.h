@@ -80,6 +80,7 @@ private:
     void PaintTable(const CSurface& backBuffer);
 
     QPainter* painter = nullptr;  // set while a paint runs
+    QRect paintArea;              // the part of the view it paints
     QPoint lastMouse;             // where the last mouse event put the pointer, in view pixels
     CViewTransform transform;
     CTableScaler scaler;

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <vector>
 
 class CSurface;
@@ -17,6 +18,10 @@ public:
     bool Matches(double zoom, QSize table) const { return zoom == scaledZoom && table == tableSize; }
     // Brings the scaled pixels of area (in scaled-table coordinates) up to date from the table.
     void Update(const CSurface& table, QRect area);
+    // The scaled pixels of changed (table coordinates) are stale; those of visible (scaled
+    // coordinates) are brought up to date, only where stale: scrolling and zooming scale only
+    // what comes into view.
+    void Refresh(const CSurface& table, QRect changed, QRect visible);
     // The scaled pixels covering any part of the table area, in scaled-table coordinates.
     QRect ScaledArea(QRect tableArea) const;
     const QImage& Image() const { return scaled; }
@@ -28,4 +33,5 @@ private:
     std::vector<int> columnStart;
     std::vector<int> rowStart;
     QImage scaled;
+    QRegion valid;  // scaled pixels that show the table as it is
 };
