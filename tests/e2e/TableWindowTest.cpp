@@ -143,7 +143,8 @@ TEST_F(TableWindowTest, LargePictureIsSeenWholeAfterShowWhole)
 }
 
 // A wheel step up zooms in by a step with the table point under the pointer still under it; a
-// step down brings back the table's own pixels exactly as they were.
+// step down brings back the table's own pixels exactly as they were. Ctrl++ and Ctrl+- do the
+// same around the view's middle.
 TEST_F(TableWindowTest, WheelStepKeepsThePointUnderThePointer)
 {
     StartProgram();
@@ -168,6 +169,21 @@ TEST_F(TableWindowTest, WheelStepKeepsThePointUnderThePointer)
         return ViewMismatches(image, start.copy(QRect(origin, View())), QRect(QPoint(), View())) == 0;
     });
     Xdotool({"mousemove", std::to_string(kParkX), std::to_string(kParkY)});
+
+    // The same from the keyboard, around the view's middle: the keys zoom and never turn or
+    // restack, so the untouched game is left without the question to save it.
+    KeysToWindow({"ctrl+plus"});
+    CViewTransform keyed = Transform(View(), View());
+    keyed.ZoomAt(QPoint(View().width() / 2, View().height() / 2), 1);
+    QRect middle(View().width() / 2 - 150, View().height() / 2 - 150, 300, 300);
+    latest = WaitForScreen("03-ctrl-plus", [&](const QImage& image) {
+        return MappedMismatches(image, board, keyed, middle) == 0;
+    });
+    KeysToWindow({"ctrl+minus"});
+    latest = WaitForScreen("04-ctrl-minus", [&](const QImage& image) {
+        return ViewMismatches(image, start.copy(QRect(origin, View())), QRect(QPoint(), View())) == 0;
+    });
+    LeaveThroughFileMenu("leave");
 }
 
 // Made smaller, the window shows the whole table scaled down; made as large as before, it shows
