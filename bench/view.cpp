@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <QSettings>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -317,7 +318,9 @@ public:
         environment["XDG_CACHE_HOME"] = home + "cache";
         environment["XDG_RUNTIME_DIR"] = home + "runtime";
         environment["QT_QPA_PLATFORM"] = std::nullopt;
-        std::vector<std::string> command = {ProgramDirectory() + "kaleidra"};
+        // KALEIDRA_PROGRAM measures another build of the program against this one.
+        const char* other = std::getenv("KALEIDRA_PROGRAM");
+        std::vector<std::string> command = {other && *other ? std::string(other) : ProgramDirectory() + "kaleidra"};
         command.insert(command.end(), arguments.begin(), arguments.end());
         if (!program.Start(command, environment, home, home + "program.log"))
             return {};
@@ -423,8 +426,10 @@ void BM_ProgramPeakMemory(benchmark::State& state)
         auto deadline = std::chrono::steady_clock::now() + 20s;
         while (!shown && std::chrono::steady_clock::now() < deadline) {
             QImage image = screen.Screenshot(folder.path + "dropped.png");
-            shown = !image.isNull() && image.copy(QRect(origin, expected.size())).convertToFormat(QImage::Format_RGB32) ==
-                                           expected.convertToFormat(QImage::Format_RGB32);
+            shown = !image.isNull();
+            for (int y = 0; y < expected.height() && shown; ++y)
+                for (int x = 0; x < expected.width() && shown; ++x)
+                    shown = image.pixel(origin + QPoint(x, y)) == expected.pixel(x, y);
         }
         if (!shown) {
             state.SkipWithError("the dragged piece did not show where it was dropped");
