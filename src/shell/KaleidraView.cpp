@@ -2,6 +2,7 @@
 #include "shell/KaleidraView.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include <QCursor>
@@ -197,32 +198,33 @@ void CKaleidraView::FollowPointer()
 
 void CKaleidraView::OnZoomIn()
 {
-    FollowTable();
-    transform.ZoomAt(QPoint(transform.Viewport().width() / 2, transform.Viewport().height() / 2), 1);
-    ApplyTransform();
-    FollowPointer();
+    ChangeTransform([this] { transform.ZoomAt(ViewportCentre(), 1); });
 }
 
 void CKaleidraView::OnZoomOut()
 {
-    FollowTable();
-    transform.ZoomAt(QPoint(transform.Viewport().width() / 2, transform.Viewport().height() / 2), -1);
-    ApplyTransform();
-    FollowPointer();
+    ChangeTransform([this] { transform.ZoomAt(ViewportCentre(), -1); });
 }
 
 void CKaleidraView::OnShowWhole()
 {
-    FollowTable();
-    transform.ShowWhole();
-    ApplyTransform();
-    FollowPointer();
+    ChangeTransform([this] { transform.ShowWhole(); });
 }
 
 void CKaleidraView::OnActualSize()
 {
+    ChangeTransform([this] { transform.ShowActualSize(); });
+}
+
+QPoint CKaleidraView::ViewportCentre() const
+{
+    return QPoint(transform.Viewport().width() / 2, transform.Viewport().height() / 2);
+}
+
+void CKaleidraView::ChangeTransform(const std::function<void()>& change)
+{
     FollowTable();
-    transform.ShowActualSize();
+    change();
     ApplyTransform();
     FollowPointer();
 }
@@ -372,11 +374,8 @@ void CKaleidraView::wheelEvent(QWheelEvent* event)
     event->accept();
     if (steps == 0)
         return;
-    FollowTable();
     lastMouse = event->position().toPoint();
-    transform.ZoomAt(lastMouse, steps);
-    ApplyTransform();
-    FollowPointer();
+    ChangeTransform([this, steps] { transform.ZoomAt(lastMouse, steps); });
 }
 
 void CKaleidraView::resizeEvent(QResizeEvent* event)

@@ -4,6 +4,8 @@
 // button, and scrolls while a dragged group is near its edge.
 #pragma once
 
+#include <functional>
+
 #include <QPoint>
 #include <QRect>
 #include <QTimer>
@@ -76,6 +78,9 @@ private:
     void ApplyTransform();
     // A group held while the view moves under it follows the pointer's new table point.
     void FollowPointer();
+    // Runs a change of the zoom or scroll on the current table, then shows it.
+    void ChangeTransform(const std::function<void()>& change);
+    QPoint ViewportCentre() const;
     void ScrollNearEdge();
     void PaintTable(const CSurface& backBuffer);
 
