@@ -1,19 +1,29 @@
-// Speed of the real board view, offscreen, on a 1920 x 1080 board with the largest puzzle (80 x 60
+// Speed of the real board view, offscreen, in a 1920 x 1080 view with the largest puzzle (80 x 60
 // pieces): one mouse-move frame (the view's move handler, Tick, the present into the widget and the
-// widget's paint) while one piece and while half the puzzle is dragged. And the peak memory of the
-// real program with that puzzle open on a 1920 x 1080 board of a virtual X screen.
+// widget's paint) while one piece and while half the puzzle is dragged, on a table of the view's
+// size at 100 % and on the puzzle's own 3200 x 2400 table at fit; a zoom step and the fit after a
+// resize on that table. And the peak memory of the real program with that puzzle open in a
+// 1920 x 1080 view of a virtual X screen.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QSettings>
 #include <chrono>
+#include <cstdlib>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#include <unistd.h>
 #include <string>
 #include <vector>
 
-#include "../tests/support/PieceOnScreen.h"
+#include "../tests/support/BmpWriter.h"
 #include "../tests/support/ScratchFolder.h"
 #include "../tests/support/VirtualScreen.h"
 #include "LargestPuzzle.h"
@@ -24,6 +34,9 @@
 #include "game/Progress.h"
 #include "game/Puzzle.h"
 #include "game/Shell.h"
+#include "game/Table.h"
+#include "shell/TableScaler.h"
+#include "shell/ViewTransform.h"
 
 namespace {
 
@@ -105,17 +118,27 @@ BoardView& Board()
     return board;
 }
 
-// A new largest puzzle, scattered over the board as a new game's pieces are; false when the
-// board does not have its size.
-bool StartLargestPuzzle(benchmark::State& state)
+// A new largest puzzle, scattered over the board as a new game's pieces are: on a table of the
+// view's size, or on the table the program chooses for it; false when the board does not have
+// the size.
+bool StartLargestPuzzle(benchmark::State& state, bool ownTable = false)
 {
-    if (Board().view.size() != QSize(kBoardWidth, kBoardHeight) || g_display.width != kBoardWidth ||
-        g_display.height != kBoardHeight) {
-        state.SkipWithError("the board is not 1920 x 1080");
+    if (Board().view.size() != QSize(kBoardWidth, kBoardHeight)) {
+        state.SkipWithError("the view is not 1920 x 1080");
         return false;
     }
     g_pictureWidth = 1600;
     g_pictureHeight = 1200;
+    if (ownTable ? !SetUpTableForPuzzle() : !g_display.InitWindowed(&Board().view)) {
+        state.SkipWithError("no table");
+        return false;
+    }
+    g_display.SetActive(true);
+    QSize expected = ownTable ? QSize(3200, 2400) : QSize(kBoardWidth, kBoardHeight);
+    if (QSize(g_display.width, g_display.height) != expected) {
+        state.SkipWithError("the table does not have its size");
+        return false;
+    }
     g_puzzle.seed = 20240601;
     g_puzzle.Start(LargestPicturePath().c_str(), kLargestColumns, kLargestRows);
     g_puzzle.ShuffleDepth();
@@ -123,7 +146,27 @@ bool StartLargestPuzzle(benchmark::State& state)
     g_puzzle.SnapshotBoard();
     Board().shell.document.pictureName = "picture.bmp";
     Board().shell.document.picturePath = LargestPicturePath();
+    // The view takes the table: 100 % for a table of its size, fit for the puzzle's own.
+    g_display.Present();
+    QCoreApplication::processEvents();
     return true;
+}
+
+// A view point whose table point is an opaque pixel of the piece; false when there is none.
+bool ViewPointOn(const CPiece& piece, const CViewTransform& transform, QPoint& at)
+{
+    for (int32_t v = 0; v < piece.height; ++v)
+        for (int32_t u = 0; u < piece.width; ++u) {
+            QPoint view = QPoint(static_cast<int>(std::ceil((piece.x + u) * transform.Zoom())),
+                                 static_cast<int>(std::ceil((piece.y + v) * transform.Zoom()))) -
+                          transform.Scroll();
+            QPoint table = transform.ToTable(view);
+            if (piece.Covers(table.x() - piece.x, table.y() - piece.y)) {
+                at = view;
+                return true;
+            }
+        }
+    return false;
 }
 
 int32_t DragCount()
@@ -139,12 +182,13 @@ int32_t DragCount()
 void DragFrames(benchmark::State& state, const CPiece& piece, int32_t expectedCount)
 {
     BoardView& board = Board();
-    int32_t x = 0;
-    int32_t y = 0;
-    if (!FirstOpaquePixel(piece, x, y)) {
+    QPoint at;
+    if (!ViewPointOn(piece, board.view.Transform(), at)) {
         state.SkipWithError("the piece has no opaque pixel");
         return;
     }
+    const int x = at.x();
+    const int y = at.y();
     board.Send(QEvent::MouseButtonPress, QPoint(x, y));
     if (g_puzzle.dragGroup != &piece || DragCount() != expectedCount) {
         state.SkipWithError("the press did not pick up the piece's group");
@@ -178,6 +222,61 @@ void BM_ViewFrameHalfPuzzle(benchmark::State& state)
     DragFrames(state, *first, kLargestColumns * kLargestRows / 2);
 }
 BENCHMARK(BM_ViewFrameHalfPuzzle)->Unit(benchmark::kMillisecond);
+
+void BM_ViewFrameOnePieceAtFit(benchmark::State& state)
+{
+    if (StartLargestPuzzle(state, true))
+        DragFrames(state, *g_puzzle.sentinel.next, 1);
+    state.counters["zoom_percent"] = Board().view.Transform().Zoom() * 100;
+}
+BENCHMARK(BM_ViewFrameOnePieceAtFit)->Unit(benchmark::kMillisecond);
+
+void BM_ViewFrameHalfPuzzleAtFit(benchmark::State& state)
+{
+    if (!StartLargestPuzzle(state, true))
+        return;
+    CPiece* first = AssembleTopHalf();
+    g_puzzle.SendGroupToBack(*first);
+    g_puzzle.ReverseDepth();
+    DragFrames(state, *first, kLargestColumns * kLargestRows / 2);
+}
+BENCHMARK(BM_ViewFrameHalfPuzzleAtFit)->Unit(benchmark::kMillisecond);
+
+// One zoom step at the pointer and the paint that shows it, in and out in turn, from fit.
+void BM_ViewZoomStep(benchmark::State& state)
+{
+    if (!StartLargestPuzzle(state, true))
+        return;
+    BoardView& board = Board();
+    QPoint pointer(700, 400);
+    int sign = 1;
+    for (auto _ : state) {
+        QWheelEvent wheel(QPointF(pointer), QPointF(board.view.mapToGlobal(pointer)), QPoint(), QPoint(0, 120 * sign),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&board.view, &wheel);
+        board.view.repaint();
+        sign = -sign;
+    }
+}
+BENCHMARK(BM_ViewZoomStep)->Unit(benchmark::kMillisecond);
+
+// A resize of the view and the paint of the whole table fitted to the new size, in turn smaller
+// and back.
+void BM_ViewFitAfterResize(benchmark::State& state)
+{
+    if (!StartLargestPuzzle(state, true))
+        return;
+    BoardView& board = Board();
+    bool smaller = true;
+    for (auto _ : state) {
+        board.view.resize(smaller ? QSize(1600, 900) : QSize(kBoardWidth, kBoardHeight));
+        board.view.repaint();
+        smaller = !smaller;
+    }
+    board.view.resize(kBoardWidth, kBoardHeight);
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_ViewFitAfterResize)->Unit(benchmark::kMillisecond);
 
 // The paint alone: the whole back buffer into the widget, as every frame ends.
 void BM_ViewPaint(benchmark::State& state)
@@ -219,7 +318,9 @@ public:
         environment["XDG_CACHE_HOME"] = home + "cache";
         environment["XDG_RUNTIME_DIR"] = home + "runtime";
         environment["QT_QPA_PLATFORM"] = std::nullopt;
-        std::vector<std::string> command = {ProgramDirectory() + "kaleidra"};
+        // KALEIDRA_PROGRAM measures another build of the program against this one.
+        const char* other = std::getenv("KALEIDRA_PROGRAM");
+        std::vector<std::string> command = {other && *other ? std::string(other) : ProgramDirectory() + "kaleidra"};
         command.insert(command.end(), arguments.begin(), arguments.end());
         if (!program.Start(command, environment, home, home + "program.log"))
             return {};
@@ -293,24 +394,42 @@ void BM_ProgramPeakMemory(benchmark::State& state)
             state.SkipWithError("the program did not open the puzzle in a window of the board's size");
             return;
         }
-        // A drag of the top piece across the board, frames included; the pointer then parks
-        // outside the board. Measured once the screen shows the piece where it was dropped.
+        // A drag of the top piece across the table, frames included; the pointer then parks
+        // outside the view. The program opens the game on its own table at fit. Measured once
+        // the screen shows the piece where it was dropped.
         CPiece& top = *g_puzzle.sentinel.next;
-        int32_t x = 0;
-        int32_t y = 0;
-        FirstOpaquePixel(top, x, y);
+        CViewTransform transform;
+        transform.SetViewport(QSize(kBoardWidth, kBoardHeight));
+        TableSize table = ChooseTableSize(kBoardWidth, kBoardHeight, g_pictureWidth, g_pictureHeight, 0, 0);
+        transform.SetTable(QSize(table.width, table.height));
+        QPoint grab;
+        ViewPointOn(top, transform, grab);
+        QPoint drop = grab + QPoint(-270, 45);
+        QPoint moved = transform.ToTable(drop) - transform.ToTable(grab);
+        top.x += moved.x();
+        top.y += moved.y();
+        std::unique_ptr<CSurface> board = CSurface::Create(table.width, table.height);
+        g_puzzle.DrawBoard(board.get());
+        CTableScaler scaler;
+        scaler.Reset(transform.Zoom(), transform.Table());
+        scaler.Update(*board, scaler.Image().rect());
+        top.x -= moved.x();
+        top.y -= moved.y();
+        const QImage& expected = scaler.Image();
         QPoint origin(0, menuBar);
-        QPoint dropped(top.x - 600, top.y + 100);
-        screen.Run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y + menuBar), "mousedown",
-                    "1", "mousemove", "--sync", std::to_string(x - 300), std::to_string(y + menuBar + 50),
-                    "mousemove", "--sync", std::to_string(x - 600), std::to_string(y + menuBar + 100), "mouseup", "1",
-                    "mousemove", "--sync", "5", "1195"},
+        screen.Run({"xdotool", "mousemove", "--sync", std::to_string(grab.x()), std::to_string(grab.y() + menuBar),
+                    "mousedown", "1", "mousemove", "--sync", std::to_string(grab.x() - 135),
+                    std::to_string(grab.y() + menuBar + 20), "mousemove", "--sync", std::to_string(drop.x()),
+                    std::to_string(drop.y() + menuBar), "mouseup", "1", "mousemove", "--sync", "5", "1195"},
                    20s);
         bool shown = false;
         auto deadline = std::chrono::steady_clock::now() + 20s;
         while (!shown && std::chrono::steady_clock::now() < deadline) {
             QImage image = screen.Screenshot(folder.path + "dropped.png");
-            shown = !image.isNull() && PieceMismatches(image, origin, top, dropped) == 0;
+            shown = !image.isNull();
+            for (int y = 0; y < expected.height() && shown; ++y)
+                for (int x = 0; x < expected.width() && shown; ++x)
+                    shown = image.pixel(origin + QPoint(x, y)) == expected.pixel(x, y);
         }
         if (!shown) {
             state.SkipWithError("the dragged piece did not show where it was dropped");
@@ -320,6 +439,95 @@ void BM_ProgramPeakMemory(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ProgramPeakMemory)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Processor time of a process so far (user and system), in milliseconds; -1 when unreadable.
+double ProcessorMilliseconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    long long user = 0;
+    long long system = 0;
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+        if (index == 14)
+            user = std::stoll(field);
+        if (index == 15)
+            system = std::stoll(field);
+    }
+    return static_cast<double>(user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The X server's processor time for one piece dragged by 100 pointer moves in the real program,
+// the 4 x 3 puzzle of a 512 x 384 picture on a table of the window's size (100 %): what the
+// program makes the server draw per frame. The moves are sent by xdotool, whose own requests
+// count the same whatever the program does.
+void BM_XServerDragOnePiece(benchmark::State& state)
+{
+    ScratchFolder folder;
+    BmpPicture picture;
+    picture.width = 512;
+    picture.height = 384;
+    picture.pixel = [](int32_t x, int32_t y) { return static_cast<uint32_t>((x % 256) << 16 | (y % 256) << 8 | 128); };
+    std::string picturePath = folder.Write("picture.bmp", WriteBmp(picture));
+    g_pictureWidth = 512;
+    g_pictureHeight = 384;
+    g_puzzle.seed = 5;
+    if (!g_puzzle.Start(picturePath.c_str(), 4, 3)) {
+        state.SkipWithError("the picture did not load");
+        return;
+    }
+    for (CPiece* piece = g_puzzle.sentinel.next; piece; piece = piece->next) {
+        piece->rotation = 0;
+        piece->BuildSurface(true);
+        piece->x = 20 + (piece->id & 0xFF) * 150;
+        piece->y = 20 + (piece->id >> 8) * 150;
+    }
+    DocumentFields document;
+    document.pictureName = "picture.bmp";
+    document.picturePath = picturePath;
+    std::vector<uint8_t> progress;
+    StoreProgress(document, progress);
+    std::string progressPath = folder.Write("game.djs", progress);
+    CVirtualScreen screen;
+    if (!screen.Start(1280, 1024, folder.path + "xvfb.log", folder.path)) {
+        state.SkipWithError("no virtual X screen (is Xvfb installed?)");
+        return;
+    }
+    std::string home = folder.path + "home/";
+    int menuBar = MenuBarHeight(screen, home);
+    CPiece& piece = *g_puzzle.PieceById(0);
+    int32_t x = 0;
+    int32_t y = 0;
+    for (int32_t v = piece.height / 2; v < piece.height && x == 0; ++v)
+        for (int32_t u = piece.width / 2; u < piece.width && x == 0; ++u)
+            if (piece.Covers(u, v)) {
+                x = piece.x + u;
+                y = piece.y + v + menuBar;
+            }
+    for (auto _ : state) {
+        CRealProgram program(screen, home);
+        if (menuBar < 0 || program.Start({progressPath}, "^picture\\.bmp - Kaleidra$").empty()) {
+            state.SkipWithError("the program did not open the game");
+            return;
+        }
+        std::this_thread::sleep_for(1s);
+        std::vector<std::string> command = {"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y),
+                                            "mousedown", "1"};
+        for (int move = 1; move <= 100; ++move)
+            command.insert(command.end(), {"mousemove", "--sync", std::to_string(x + move * 4), std::to_string(y + move)});
+        command.insert(command.end(), {"mouseup", "1"});
+        double before = ProcessorMilliseconds(screen.ServerProcess());
+        screen.Run(command, 60s);
+        std::this_thread::sleep_for(500ms);
+        state.counters["xserver_ms_per_100_moves"] = ProcessorMilliseconds(screen.ServerProcess()) - before;
+    }
+}
+BENCHMARK(BM_XServerDragOnePiece)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

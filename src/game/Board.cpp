@@ -7,8 +7,10 @@
 
 void CPuzzle::DrawBoard(CSurface* target)
 {
-    if (!target)
+    if (!target) {
         target = g_display.backBuffer.get();
+        g_display.MarkAllChanged();
+    }
     if (!target)
         return;
     // Bands of rows are drawn on the machine's cores, each with every piece clipped to it: the

@@ -119,6 +119,7 @@ void CPuzzle::RestoreUnderGroup()
     if (area.bottom > g_display.height)
         area.bottom = g_display.height;
     g_display.backBuffer->Copy(area, *snapshot, area, false);
+    g_display.MarkChanged(area);
 }
 
 void CPuzzle::MoveGroup(int32_t cursorX, int32_t cursorY)
@@ -144,6 +145,8 @@ void CPuzzle::MoveGroup(int32_t cursorX, int32_t cursorY)
         if (!groupSurface)
             piece->Blit(g_display.backBuffer.get());
     }
+    g_display.MarkChanged({groupBounds.left + dragGroup->x, groupBounds.top + dragGroup->y,
+                           groupBounds.right + dragGroup->x, groupBounds.bottom + dragGroup->y});
     // The composed group gives the same pixels as the pieces blitted one by one in this order.
     if (groupSurface && g_display.backBuffer) {
         int32_t left = dragGroup->x + groupBounds.left;

@@ -12,6 +12,7 @@
 #include "game/Progress.h"
 #include "game/Puzzle.h"
 #include "game/Settings.h"
+#include "game/Table.h"
 #include "platform/Random.h"
 
 QString PuzzleTitle(const QString& pictureName)
@@ -58,6 +59,7 @@ QString CKaleidraDoc::StartPuzzle(const QString& path, const QString& fileName, 
     g_puzzle.seed = NextRandom(0);
     QString failure;
     try {
+        SetUpTableForPuzzle();
         if (!g_puzzle.Start(fields.picturePath.c_str(), columns, rows))
             failure = ResourceString(QStringLiteral("PictureLoadFailed"));
         g_puzzle.ShuffleDepth();
@@ -95,6 +97,7 @@ QString CKaleidraDoc::Load(const uint8_t* bytes, size_t size)
         }
         return QString::fromUtf8(failure);
     }
+    SetUpTableForLoadedGame();
     // New after a loaded file asks for a puzzle at once.
     started = 1;
     return {};

@@ -1,13 +1,19 @@
-// The board's input handlers and the present into the widget.
+// The board's input handlers, the zoom and scrolling, and the present into the widget.
 #include "shell/KaleidraView.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
 
 #include "game/Display.h"
 #include "framework/Document.h"
@@ -20,6 +26,21 @@ CKaleidraView::CKaleidraView(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    horizontalBar = new QScrollBar(Qt::Horizontal, this);
+    verticalBar = new QScrollBar(Qt::Vertical, this);
+    for (QScrollBar* bar : {horizontalBar, verticalBar}) {
+        bar->hide();
+        bar->setFocusPolicy(Qt::NoFocus);
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (placingBars)
+                return;
+            transform.ScrollTo(QPoint(horizontalBar->value(), verticalBar->value()));
+            ApplyTransform();
+            FollowPointer();
+        });
+    }
+    edgeTimer.setInterval(30);
+    connect(&edgeTimer, &QTimer::timeout, this, [this] { ScrollNearEdge(); });
 }
 
 CKaleidraView::~CKaleidraView()
@@ -44,24 +65,189 @@ void CKaleidraView::ClientOrigin(int32_t& x, int32_t& y)
     y = origin.y();
 }
 
+namespace {
+
+QRect ToQRect(const SurfaceRect& area)
+{
+    return QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1));
+}
+
+}  // namespace
+
 bool CKaleidraView::Show(const CSurface& backBuffer)
 {
+    FollowTable();
+    pendingChange |= ToQRect(g_display.TakeChanged());
     if (!painter) {
         if (!isVisible())
             return false;
-        repaint();
+        // Only what the core drew since the last frame goes to the screen.
+        if (!pendingChange.isEmpty())
+            repaint(transform.ToView(pendingChange.adjusted(-1, -1, 1, 1)).intersected(rect()));
         return true;
     }
+    PaintTable(backBuffer);
+    return true;
+}
+
+void CKaleidraView::PaintTable(const CSurface& backBuffer)
+{
     // Wraps the surface's pixels without copying them; the image lives only for this paint.
     QImage image(reinterpret_cast<const uchar*>(backBuffer.Pixels()), backBuffer.Width(), backBuffer.Height(),
                  backBuffer.Width() * 4, QImage::Format_RGB32);
-    painter->drawImage(0, 0, image);
-    return true;
+    const double zoom = transform.Zoom();
+    const QPoint scroll = transform.Scroll();
+    QRect viewport(QPoint(0, 0), transform.Viewport());
+    painter->save();
+    painter->setClipRect(viewport, Qt::IntersectClip);
+    if (zoom == 1.0) {
+        // The table's own pixels, exactly as the core drew them.
+        painter->drawImage(-scroll, image);
+    } else if (zoom < 1.0) {
+        if (!scaler.Matches(zoom, transform.Table()))
+            scaler.Reset(zoom, transform.Table());
+        QRect visible = paintArea.intersected(viewport).translated(scroll);
+        scaler.Refresh(backBuffer, pendingChange, visible);
+        painter->drawImage(visible.topLeft() - scroll, scaler.Image(), visible);
+    } else {
+        // Enlarged: each view pixel shows the table pixel its point maps to, exactly as the input
+        // is mapped, for the part of the viewport this paint covers.
+        QRect area = paintArea.intersected(viewport);
+        if (!area.isEmpty()) {
+            QImage enlarged(area.size(), QImage::Format_RGB32);
+            enlarged.fill(palette().dark().color());
+            std::vector<int> columns(static_cast<size_t>(area.width()));
+            for (int x = 0; x < area.width(); ++x)
+                columns[static_cast<size_t>(x)] = transform.ToTable(QPoint(area.left() + x, 0)).x();
+            for (int y = 0; y < area.height(); ++y) {
+                int row = transform.ToTable(QPoint(0, area.top() + y)).y();
+                if (row < 0 || row >= image.height())
+                    continue;
+                const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+                auto* line = reinterpret_cast<QRgb*>(enlarged.scanLine(y));
+                for (int x = 0; x < area.width(); ++x)
+                    if (int column = columns[static_cast<size_t>(x)]; column >= 0 && column < image.width())
+                        line[x] = source[column];
+            }
+            painter->drawImage(area.topLeft(), enlarged);
+        }
+    }
+    pendingChange = QRect();
+    // Beyond the table's edges (a window larger than the table at this zoom).
+    QRegion outside = QRegion(viewport).subtracted(QRegion(QRect(-scroll, transform.ScaledTable())));
+    for (const QRect& part : outside)
+        painter->fillRect(part, palette().dark());
+    painter->restore();
+    QRect corner(QPoint(transform.Viewport().width(), transform.Viewport().height()), size());
+    if (horizontalBar->isVisible() && verticalBar->isVisible())
+        painter->fillRect(corner, palette().window());
 }
 
 QPoint CKaleidraView::CursorPosition() const
 {
-    return lastMouse;
+    return transform.ToTable(lastMouse);
+}
+
+void CKaleidraView::FollowTable()
+{
+    if (g_display.window != this || !g_display.backBuffer)
+        return;
+    QSize table(g_display.width, g_display.height);
+    if (tablesSeen == g_display.tablesChosen && table == transform.Table())
+        return;
+    tablesSeen = g_display.tablesChosen;
+    transform.SetTable(table);
+    transform.ShowWhole();
+    ApplyTransform();
+}
+
+void CKaleidraView::ApplyTransform()
+{
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    transform.SetViewport(size());
+    QSize scaled = transform.ScaledTable();
+    bool across = scaled.width() > width();
+    bool down = scaled.height() > height();
+    across = across || (down && scaled.width() > width() - extent);
+    down = down || (across && scaled.height() > height() - extent);
+    transform.SetViewport(QSize(width() - (down ? extent : 0), height() - (across ? extent : 0)));
+    placingBars = true;
+    QSize viewport = transform.Viewport();
+    QPoint largest = transform.LargestScroll();
+    horizontalBar->setGeometry(0, viewport.height(), viewport.width(), extent);
+    horizontalBar->setRange(0, largest.x());
+    horizontalBar->setPageStep(viewport.width());
+    horizontalBar->setSingleStep(std::max(1, viewport.width() / 20));
+    horizontalBar->setValue(transform.Scroll().x());
+    horizontalBar->setVisible(across);
+    verticalBar->setGeometry(viewport.width(), 0, extent, viewport.height());
+    verticalBar->setRange(0, largest.y());
+    verticalBar->setPageStep(viewport.height());
+    verticalBar->setSingleStep(std::max(1, viewport.height() / 20));
+    verticalBar->setValue(transform.Scroll().y());
+    verticalBar->setVisible(down);
+    placingBars = false;
+    update();
+}
+
+void CKaleidraView::FollowPointer()
+{
+    if (g_puzzle.dragging)
+        g_puzzle.Tick();
+}
+
+void CKaleidraView::OnZoomIn()
+{
+    ChangeTransform([this] { transform.ZoomAt(ViewportCentre(), 1); });
+}
+
+void CKaleidraView::OnZoomOut()
+{
+    ChangeTransform([this] { transform.ZoomAt(ViewportCentre(), -1); });
+}
+
+void CKaleidraView::OnShowWhole()
+{
+    ChangeTransform([this] { transform.ShowWhole(); });
+}
+
+void CKaleidraView::OnActualSize()
+{
+    ChangeTransform([this] { transform.ShowActualSize(); });
+}
+
+QPoint CKaleidraView::ViewportCentre() const
+{
+    return QPoint(transform.Viewport().width() / 2, transform.Viewport().height() / 2);
+}
+
+void CKaleidraView::ChangeTransform(const std::function<void()>& change)
+{
+    FollowTable();
+    change();
+    ApplyTransform();
+    FollowPointer();
+}
+
+void CKaleidraView::ScrollNearEdge()
+{
+    // A group dragged within this many pixels of the viewport's edge scrolls the table under it.
+    constexpr int kEdge = 24;
+    constexpr int kSpeed = 16;
+    QSize viewport = transform.Viewport();
+    QPoint direction((lastMouse.x() < kEdge) ? -1 : (lastMouse.x() >= viewport.width() - kEdge) ? 1 : 0,
+                     (lastMouse.y() < kEdge) ? -1 : (lastMouse.y() >= viewport.height() - kEdge) ? 1 : 0);
+    QPoint before = transform.Scroll();
+    if (g_puzzle.dragging && !direction.isNull())
+        transform.ScrollBy(direction * kSpeed);
+    if (transform.Scroll() == before) {
+        edgeTimer.stop();
+        return;
+    }
+    if (!edgeTimer.isActive())
+        edgeTimer.start();
+    ApplyTransform();
+    FollowPointer();
 }
 
 void CKaleidraView::SetModified()
@@ -74,7 +260,8 @@ void CKaleidraView::SetModified()
 
 void CKaleidraView::OnLButtonDown()
 {
-    if (g_puzzle.PickUp(lastMouse.x(), lastMouse.y()))
+    QPoint position = CursorPosition();
+    if (g_puzzle.PickUp(position.x(), position.y()))
         SetModified();
     g_puzzle.Tick();
 }
@@ -99,7 +286,7 @@ void CKaleidraView::OnMouseMove()
 
 void CKaleidraView::OnKeyDown()
 {
-    QPoint position = mapFromGlobal(QCursor::pos());
+    QPoint position = transform.ToTable(mapFromGlobal(QCursor::pos()));
     g_puzzle.TurnOrRestack(position.x(), position.y());
     SetModified();
 }
@@ -109,8 +296,9 @@ void CKaleidraView::OnReverseDepth()
     g_puzzle.ReverseDepth();
 }
 
-void CKaleidraView::paintEvent(QPaintEvent*)
+void CKaleidraView::paintEvent(QPaintEvent* event)
 {
+    paintArea = event->rect();
     QPainter active(this);
     painter = &active;
     bool shown = g_display.window == this && g_display.Present();
@@ -124,10 +312,15 @@ void CKaleidraView::mousePressEvent(QMouseEvent* event)
     // While a button is held Qt sends every move and the release here, also outside the window.
     lastMouse = event->position().toPoint();
     EndLostDrag(event->buttons() & ~event->button());
+    FollowTable();
     if (event->button() == Qt::LeftButton)
         OnLButtonDown();
     else if (event->button() == Qt::RightButton)
-        OnRButtonDown(lastMouse);
+        OnRButtonDown(CursorPosition());
+    else if (event->button() == Qt::MiddleButton) {
+        panning = true;
+        panFrom = lastMouse;
+    }
 }
 
 void CKaleidraView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -146,8 +339,12 @@ void CKaleidraView::mouseReleaseEvent(QMouseEvent* event)
         lastMouse = position;
         OnMouseMove();
     }
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         OnLButtonUp();
+        edgeTimer.stop();
+    } else if (event->button() == Qt::MiddleButton) {
+        panning = false;
+    }
 }
 
 void CKaleidraView::mouseMoveEvent(QMouseEvent* event)
@@ -157,7 +354,34 @@ void CKaleidraView::mouseMoveEvent(QMouseEvent* event)
         EndLostDrag(event->buttons());
         return;
     }
+    if (panning && (event->buttons() & Qt::MiddleButton)) {
+        // The table moves with the pointer, as if held by it.
+        transform.ScrollBy(panFrom - lastMouse);
+        panFrom = lastMouse;
+        ApplyTransform();
+    }
     OnMouseMove();
+    if (g_puzzle.dragging && !edgeTimer.isActive())
+        ScrollNearEdge();
+}
+
+void CKaleidraView::wheelEvent(QWheelEvent* event)
+{
+    // One notch (120) is one step; a fine-grained wheel adds up to whole steps.
+    wheelRemainder += event->angleDelta().y();
+    int steps = wheelRemainder / 120;
+    wheelRemainder -= steps * 120;
+    event->accept();
+    if (steps == 0)
+        return;
+    lastMouse = event->position().toPoint();
+    ChangeTransform([this, steps] { transform.ZoomAt(lastMouse, steps); });
+}
+
+void CKaleidraView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ApplyTransform();
 }
 
 void CKaleidraView::keyPressEvent(QKeyEvent* event)

@@ -1,15 +1,23 @@
-// CKaleidraView: the playing board. One board pixel per widget pixel; turns mouse and key input
-// into the puzzle's rules of play, marks the document modified and shows the display's back
-// buffer, which the display presents into it.
+// CKaleidraView: the playing board. Shows the table (the display's back buffer) at a zoom with
+// scroll bars; turns mouse and key input into the puzzle's rules of play in table coordinates,
+// marks the document modified; zooms with the wheel and the View commands, pans with the middle
+// button, and scrolls while a dragged group is near its edge.
 #pragma once
 
+#include <functional>
+
 #include <QPoint>
+#include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/Window.h"
+#include "shell/TableScaler.h"
+#include "shell/ViewTransform.h"
 
 class CDocument;
 class QPainter;
+class QScrollBar;
 
 class CKaleidraView : public QWidget, public CWindowTarget {
     Q_OBJECT
@@ -27,8 +35,16 @@ public:
     // once, whose paint presents it.
     bool Show(const CSurface& backBuffer) override;
 
-    // The pointer in board coordinates, for the frame step.
+    // The pointer in table coordinates, for the frame step.
     QPoint CursorPosition() const;
+    const CViewTransform& Transform() const { return transform; }
+
+    // The View menu's zoom commands: in and out by a step around the viewport's centre, the whole
+    // table (or 100 % when it fits), 100 %.
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnShowWhole();
+    void OnActualSize();
 
     // The handlers of the board's input, in the order the rules need.
     void OnLButtonDown();
@@ -45,6 +61,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // Tab and Shift+Tab turn pieces like any key instead of moving the focus.
     bool focusNextPrevChild(bool next) override;
 
@@ -54,6 +72,30 @@ private:
     // ends at the next mouse event here, as if released then.
     void EndLostDrag(Qt::MouseButtons held);
 
+    // Takes a table the core chose since the last look: opened afresh at the automatic zoom.
+    void FollowTable();
+    // Places the scroll bars and sizes the viewport for the zoom; repaints.
+    void ApplyTransform();
+    // A group held while the view moves under it follows the pointer's new table point.
+    void FollowPointer();
+    // Runs a change of the zoom or scroll on the current table, then shows it.
+    void ChangeTransform(const std::function<void()>& change);
+    QPoint ViewportCentre() const;
+    void ScrollNearEdge();
+    void PaintTable(const CSurface& backBuffer);
+
     QPainter* painter = nullptr;  // set while a paint runs
-    QPoint lastMouse;             // where the last mouse event put the pointer
+    QRect paintArea;              // the part of the view it paints
+    QPoint lastMouse;             // where the last mouse event put the pointer, in view pixels
+    CViewTransform transform;
+    CTableScaler scaler;
+    QRect pendingChange;          // table pixels drawn by the core but not yet shown
+    uint32_t tablesSeen = 0;
+    QScrollBar* horizontalBar = nullptr;
+    QScrollBar* verticalBar = nullptr;
+    bool placingBars = false;
+    bool panning = false;
+    QPoint panFrom;
+    int wheelRemainder = 0;
+    QTimer edgeTimer;
 };

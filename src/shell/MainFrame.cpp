@@ -57,6 +57,10 @@ bool CMainFrame::HasHandler(int id)
     case ID_FIXATION:
     case ID_OPTIONS:
     case ID_CONVERTER:
+    case ID_ZOOM_IN:
+    case ID_ZOOM_OUT:
+    case ID_SHOW_WHOLE:
+    case ID_ACTUAL_SIZE:
         return true;
     default:
         return false;
@@ -177,6 +181,18 @@ void CMainFrame::OnCommand(int id)
         options.DoModal();
         break;
     }
+    case ID_ZOOM_IN:
+        view->OnZoomIn();
+        break;
+    case ID_ZOOM_OUT:
+        view->OnZoomOut();
+        break;
+    case ID_SHOW_WHOLE:
+        view->OnShowWhole();
+        break;
+    case ID_ACTUAL_SIZE:
+        view->OnActualSize();
+        break;
     default:
         break;
     }
@@ -199,7 +215,10 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     if (!g_display.windowed || !g_display.active || g_display.busy)
         return;
-    g_display.Resize();
+    // Once a puzzle has chosen the table, the window's size moves nothing on it; the view alone
+    // fits the table to its new size.
+    if (!g_display.Resize())
+        return;
     g_puzzle.KeepInsideBoard();
     g_puzzle.DrawBoard(nullptr);
     g_puzzle.SnapshotBoard();

@@ -31,6 +31,10 @@ enum Command {
     ID_THICK_PIECES = 32776,
     ID_FIXATION = 32777,
     ID_OPTIONS = 32778,
+    ID_ZOOM_IN = 32780,
+    ID_ZOOM_OUT = 32781,
+    ID_SHOW_WHOLE = 32782,
+    ID_ACTUAL_SIZE = 32783,
 };
 
 class CMainFrame : public QMainWindow {

@@ -1,5 +1,5 @@
 // The board's commands in the real window: the preview, a right double click during a drag,
-// Ctrl+C, Ctrl+T, the options dialog's difficulty, a smaller window, and bad files refused.
+// Ctrl+C, Ctrl+T, the options dialog's difficulty, and bad files refused.
 #include "PlayWindow.h"
 
 namespace {
@@ -133,36 +133,6 @@ TEST_F(PlayWindowTest, OptionsDialogSetsTheDifficulty)
     latest = WaitForScreen("dropped-1-off", [&](const QImage& image) {
         return Mismatches(image, first, beside) == 0;
     });
-}
-
-// Made smaller than the pieces lie, the window brings every piece back onto its board; the file
-// saved then has each piece inside it, and the screen shows them as the core draws that file.
-TEST_F(PlayWindowTest, SmallerWindowKeepsEveryPieceOnTheBoard)
-{
-    StartProgram();
-    ASSERT_FALSE(HasFailure());
-    Xdotool({"windowsize", "--sync", window, "640", "480"});
-    QRect area = Geometry(window);
-    ASSERT_EQ(area.size(), QSize(640, 480));
-    QSize board(640, 480 - origin.y());
-    // Saved through the menu, which leaves the stack as it is.
-    ChooseInFileMenu("file-menu-save", "s", false);
-    std::vector<uint8_t> saved = WaitForFileChange(progress);
-    ASSERT_FALSE(saved.empty()) << "the progress file did not change";
-    LoadModel(progressPath);
-    int moved = 0;
-    for (CPiece* piece = g_puzzle.sentinel.next; piece; piece = piece->next) {
-        // On the board: the centre no further out than the edge at the start, at least 10 pixels
-        // inside at the end.
-        QPoint centre(piece->x + piece->width / 2, piece->y + piece->height / 2);
-        EXPECT_TRUE(QRect(0, 0, board.width() - 9, board.height() - 9).contains(centre))
-            << "piece " << piece->id << " at " << piece->x << ", " << piece->y;
-        moved += QPoint(piece->x, piece->y) != expected[piece->id].place;
-    }
-    EXPECT_GT(moved, 0);
-    QImage drawn = RenderBoard(board);
-    drawn.save(QString::fromStdString(artefacts + "smaller-expected.png"));
-    latest = WaitForScreen("smaller", [&](const QImage& image) { return BoardMismatches(image, drawn) == 0; });
 }
 
 // Dropping files needs a drag source that speaks the X drop protocol, which no Debian tool offers;

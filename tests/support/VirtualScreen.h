@@ -44,6 +44,9 @@ public:
         return false;
     }
 
+    // The server's process, for its processor time.
+    pid_t ServerProcess() const { return server.pid; }
+
     // The environment of a program on this screen.
     EnvironmentChanges Environment() const { return {{"DISPLAY", display}}; }
 
