@@ -192,7 +192,7 @@ void CKaleidraView::ApplyTransform()
 
 void CKaleidraView::FollowPointer()
 {
-    if (g_puzzle.dragging)
+    if (g_puzzle.dragGroup)
         g_puzzle.Tick();
 }
 
@@ -238,7 +238,7 @@ void CKaleidraView::ScrollNearEdge()
     QPoint direction((lastMouse.x() < kEdge) ? -1 : (lastMouse.x() >= viewport.width() - kEdge) ? 1 : 0,
                      (lastMouse.y() < kEdge) ? -1 : (lastMouse.y() >= viewport.height() - kEdge) ? 1 : 0);
     QPoint before = transform.Scroll();
-    if (g_puzzle.dragging && !direction.isNull())
+    if (g_puzzle.dragGroup && !direction.isNull())
         transform.ScrollBy(direction * kSpeed);
     if (transform.Scroll() == before) {
         edgeTimer.stop();
@@ -361,7 +361,7 @@ void CKaleidraView::mouseMoveEvent(QMouseEvent* event)
         ApplyTransform();
     }
     OnMouseMove();
-    if (g_puzzle.dragging && !edgeTimer.isActive())
+    if (g_puzzle.dragGroup && !edgeTimer.isActive())
         ScrollNearEdge();
 }
 

@@ -95,10 +95,9 @@ protected:
 TEST_F(TableWindowTest, LargePictureIsSeenWholeAfterShowWhole)
 {
     std::string picturePath = folder.Write("large.bmp", LargePicture());
-    g_pictureWidth = 1600;
-    g_pictureHeight = 1200;
+    UsePictureSize(1600, 1200);
     g_puzzle.seed = 7;
-    ASSERT_TRUE(g_puzzle.LoadPicture(picturePath.c_str()));
+    ASSERT_TRUE(g_puzzle.LoadPicture(picturePath.c_str(), 1600, 1200));
     g_puzzle.CutLoadedPicture(kColumns, kRows);
     g_puzzle.ExtractPieces();
     g_puzzle.ReleaseCut();
