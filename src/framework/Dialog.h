@@ -14,6 +14,11 @@ constexpr int IDCANCEL = 2;
 // The font a template names, mapped onto the Japanese fonts installed with the program.
 QFont TemplateFont(const QString& face, int pointSize);
 
+// The window that a dialog, message box or file dialog opened without an owner is centred on and
+// kept above: the innermost modal dialog, else the program's main window; null before it exists
+// (the window is then centred on the screen).
+QWidget* DefaultOwner();
+
 class CDialog : public QDialog {
     Q_OBJECT
 public:
@@ -21,7 +26,8 @@ public:
 
     // Runs OnInitDialog once; DoModal does it first. Tests call it to look at a dialog unshown.
     void InitDialog();
-    // InitDialog, then the modal loop; IDOK or IDCANCEL.
+    // InitDialog, then the modal loop over its owner (DefaultOwner when it has none), centred on
+    // it and kept on the screen; IDOK or IDCANCEL.
     int DoModal();
     // The control of the template with this id, or null.
     QWidget* GetDlgItem(int id) const { return controls.value(id); }

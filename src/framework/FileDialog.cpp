@@ -4,6 +4,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
+
+#include "framework/Dialog.h"
 
 QStringList TranslateFilter(const QString& filter)
 {
@@ -33,11 +38,27 @@ QStringList TranslateFilter(const QString& filter)
 
 namespace {
 
+// The detail columns (size, kind, date) as wide as what they show, whatever the language, and the
+// dialog wide enough for them beside a name column, within the screen.
+void FitColumns(QFileDialog& dialog)
+{
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        for (int column = 1; column < details->header()->count(); ++column)
+            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    QFontMetrics metrics(dialog.font());
+    QSize size(metrics.averageCharWidth() * 110, metrics.height() * 30);
+    if (QScreen* screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(size);
+}
+
 QString RunDialog(QFileDialog& dialog)
 {
     // The descriptions already name their patterns.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FitColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     QString chosen = dialog.selectedFiles().first();
@@ -57,7 +78,7 @@ QString SaveFolder()
 
 QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& filter)
 {
-    QFileDialog dialog(parent, caption, QDir::currentPath());
+    QFileDialog dialog(parent ? parent : DefaultOwner(), caption, QDir::currentPath());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(TranslateFilter(filter));
@@ -67,7 +88,7 @@ QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& 
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
                         const QString& suggestedName, const QString& defaultExtension)
 {
-    QFileDialog dialog(parent, caption, SaveFolder());
+    QFileDialog dialog(parent ? parent : DefaultOwner(), caption, SaveFolder());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(TranslateFilter(filter));

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "framework/Dialog.h"
 #include "framework/Resources.h"
 
 void MessageBoxOk(QWidget* owner, const QString& text)
@@ -11,7 +12,7 @@ void MessageBoxOk(QWidget* owner, const QString& text)
     // A carriage return alone separates lines in the resource texts.
     QString shown = text;
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(QMessageBox::NoIcon, QString(), shown, QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::NoIcon, ResourceString(57344), shown, QMessageBox::Ok, owner ? owner : DefaultOwner());
     box.button(QMessageBox::Ok)->setText(ResourceString(QStringLiteral("OK")));
     box.exec();
 }
@@ -20,7 +21,7 @@ SaveAnswer AskSaveChanges(QWidget* owner, const QString& documentTitle)
 {
     QMessageBox box(QMessageBox::Warning, ResourceString(57344),
                     ResourceString(QStringLiteral("SaveChanges")).arg(documentTitle),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner ? owner : DefaultOwner());
     box.button(QMessageBox::Yes)->setText(ResourceString(QStringLiteral("Yes")));
     box.button(QMessageBox::No)->setText(ResourceString(QStringLiteral("No")));
     box.button(QMessageBox::Cancel)->setText(ResourceString(QStringLiteral("Cancel")));

@@ -7,9 +7,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 
 #include "shell/AboutDlg.h"
 #include "shell/KaleidraApp.h"
@@ -22,6 +26,37 @@
 #include "framework/Resources.h"
 #include "game/Puzzle.h"
 #include "game/Settings.h"
+
+namespace {
+
+// The window's rectangle moved, and shrunk where it is larger, into the available area of the
+// screen under its centre (else the primary screen): its title bar and menu can always be
+// reached, and no window grows past a screen.
+QRect FitOnScreen(const QRect& window)
+{
+    QScreen* screen = QGuiApplication::screenAt(window.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return window;
+    QRect area = screen->availableGeometry();
+    QSize size = window.size().boundedTo(area.size());
+    return QRect(QPoint(std::clamp(window.left(), area.left(), area.left() + area.width() - size.width()),
+                        std::clamp(window.top(), area.top(), area.top() + area.height() - size.height())),
+                 size);
+}
+
+// The window manager's frame around the window: none without a window manager, or before it has
+// framed the window.
+QMargins FrameMargins(const QWidget& window)
+{
+    QRect outer = window.frameGeometry();
+    QRect inner = window.geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+}  // namespace
 
 CMainFrame::CMainFrame(CKaleidraApp& application) : application(application)
 {
@@ -36,7 +71,7 @@ CMainFrame::CMainFrame(CKaleidraApp& application) : application(application)
     view->setFocus();
     BuildMenu();
     BuildAccelerators();
-    preview = new CPreviewDlg(this);
+    preview = new CPreviewDlg(this, *view);
     OnUpdateFrameTitle();
 }
 
@@ -161,8 +196,7 @@ void CMainFrame::OnCommand(int id)
         preview->setVisible(!preview->isVisible());
         break;
     case ID_THICK_PIECES:
-        g_settings.pieceMode = 1 - g_settings.pieceMode;
-        g_puzzle.RebuildSurfaces(g_settings.pieceMode != 0);
+        view->OnThickPieces();
         break;
     case ID_FIXATION:
         g_puzzle.fixation = 1 - g_puzzle.fixation;
@@ -226,13 +260,50 @@ void CMainFrame::changeEvent(QEvent* event)
     }
 }
 
+void CMainFrame::ShowPlaced(const QRect& outer, bool maximised)
+{
+    // A window manager's frame is known only once it has framed the shown window, at its first
+    // exposure. Moved before it is shown, the window has its frame's corner put there; it is
+    // sized without a frame first, and to the outer size less the frame once that is known.
+    QRect placed = FitOnScreen(outer);
+    move(placed.topLeft());
+    resize(placed.size());
+    placing = placed;
+    maximiseWhenPlaced = maximised;
+    show();
+    if (FrameMargins(*this).isNull())
+        windowHandle()->installEventFilter(this);
+    else
+        FinishPlacing();
+}
+
+void CMainFrame::FinishPlacing()
+{
+    QRect inner = placing->marginsRemoved(FrameMargins(*this));
+    placing.reset();
+    if (inner != geometry())
+        setGeometry(inner);
+    // Placed by the start's puzzle while the frame was not known, the preview may lie over the
+    // menu bar.
+    preview->PlaceOverBoard();
+    // Maximised only now, so that the normal rectangle it returns to is the stored one.
+    if (maximiseWhenPlaced)
+        showMaximized();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && placing && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        FinishPlacing();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void CMainFrame::StorePlacement()
 {
     // The rectangle the window returns to when restored, frame included.
-    QRect normal = normalGeometry();
-    QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-                   frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
-    QRect outer = normal.marginsAdded(frame);
+    QRect outer = normalGeometry().marginsAdded(FrameMargins(*this));
     g_settings.frameLeft = outer.left();
     g_settings.frameTop = outer.top();
     g_settings.frameRight = outer.left() + outer.width();

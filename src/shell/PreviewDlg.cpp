@@ -3,15 +3,17 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <algorithm>
 
 #include "framework/PaintSection.h"
 
 #include "game/Puzzle.h"
 
-CPreviewDlg::CPreviewDlg(QWidget* frame) : CDialog(137, frame)
+CPreviewDlg::CPreviewDlg(QWidget* frame, const QWidget& board) : CDialog(137, frame), board(board)
 {
-    // A popup that stays above the frame, with a frame of its own but no title bar.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    // A tool window that stays above the frame, with a title bar to move and close it by.
+    setWindowFlags(Qt::Tool);
     // Shown beside the board without taking the keyboard from it, so that Ctrl+P and every other
     // key of the main window keep working while the preview is up.
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -33,9 +35,22 @@ void CPreviewDlg::SetPicture(const char* path)
         client = QSize(180, 240);
     }
     setFixedSize(client);
-    move(0, 0);
+    PlaceOverBoard();
     if (isVisible())
         repaint();
+}
+
+void CPreviewDlg::PlaceOverBoard()
+{
+    // The board's top-left corner, below the main window's title and menu bar, kept on the screen.
+    QPoint corner = board.mapToGlobal(QPoint(0, 0));
+    if (QScreen* screen = board.screen()) {
+        QRect area = screen->availableGeometry();
+        QSize outer = frameGeometry().size();
+        corner.setX(std::clamp(corner.x(), area.left(), std::max(area.left(), area.left() + area.width() - outer.width())));
+        corner.setY(std::clamp(corner.y(), area.top(), std::max(area.top(), area.top() + area.height() - outer.height())));
+    }
+    move(corner);
 }
 
 void CPreviewDlg::paintEvent(QPaintEvent* event)
