@@ -1,18 +1,17 @@
 // Builds a dialog's controls from its template and runs it modally.
 #include "framework/Dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QSlider>
 #include <QTreeWidget>
 
+#include "framework/Placement.h"
 #include "framework/Resources.h"
 
 namespace {
@@ -38,16 +37,6 @@ QFont TemplateFont(const QString& face, int pointSize)
     return font;
 }
 
-QWidget* DefaultOwner()
-{
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow*>(window) && window->isVisible())
-            return window;
-    return nullptr;
-}
-
 CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent), templateId(templateId)
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -65,11 +54,12 @@ void CDialog::InitDialog()
 int CDialog::DoModal()
 {
     InitDialog();
-    // With an owner the toolkit centres the dialog on it (clamped to the screen) and the window
-    // manager keeps it above; without one it would open at the screen's centre, maybe behind.
+    // Over an owner, which the window manager keeps it above; without one it would open at the
+    // screen's centre, maybe behind the main window.
     if (!parentWidget())
         if (QWidget* owner = DefaultOwner())
             setParent(owner, windowFlags());
+    CentreOnOwner(*this);
     return exec() == IDOK ? IDOK : IDCANCEL;
 }
 

@@ -14,11 +14,6 @@ constexpr int IDCANCEL = 2;
 // The font a template names, mapped onto the Japanese fonts installed with the program.
 QFont TemplateFont(const QString& face, int pointSize);
 
-// The window that a dialog, message box or file dialog opened without an owner is centred on and
-// kept above: the innermost modal dialog, else the program's main window; null before it exists
-// (the window is then centred on the screen).
-QWidget* DefaultOwner();
-
 class CDialog : public QDialog {
     Q_OBJECT
 public:

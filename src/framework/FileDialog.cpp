@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QTreeView>
 
-#include "framework/Dialog.h"
+#include "framework/Placement.h"
 
 QStringList TranslateFilter(const QString& filter)
 {
@@ -38,16 +38,19 @@ QStringList TranslateFilter(const QString& filter)
 
 namespace {
 
-// The detail columns (size, kind, date) as wide as what they show, whatever the language, and the
-// dialog wide enough for them beside a name column, within the screen.
+// The detail columns (size, kind, date) as wide as what they show, whatever the language, the name
+// column taking the rest, and the dialog wide enough for them all, within the screen.
 void FitColumns(QFileDialog& dialog)
 {
     if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
-        for (int column = 1; column < details->header()->count(); ++column)
-            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
     QFontMetrics metrics(dialog.font());
-    QSize size(metrics.averageCharWidth() * 110, metrics.height() * 30);
+    QSize size(metrics.averageCharWidth() * 130, metrics.height() * 30);
     if (QScreen* screen = dialog.screen())
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     dialog.resize(size);
@@ -59,6 +62,7 @@ QString RunDialog(QFileDialog& dialog)
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     FitColumns(dialog);
+    CentreOnOwner(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     QString chosen = dialog.selectedFiles().first();

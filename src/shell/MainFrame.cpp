@@ -7,13 +7,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QScreen>
 #include <QTimer>
 #include <QWindow>
-#include <algorithm>
 
 #include "shell/AboutDlg.h"
 #include "shell/KaleidraApp.h"
@@ -23,40 +20,10 @@
 #include "shell/ConvertDlg.h"
 #include "game/Display.h"
 #include "framework/Cursor.h"
+#include "framework/Placement.h"
 #include "framework/Resources.h"
 #include "game/Puzzle.h"
 #include "game/Settings.h"
-
-namespace {
-
-// The window's rectangle moved, and shrunk where it is larger, into the available area of the
-// screen under its centre (else the primary screen): its title bar and menu can always be
-// reached, and no window grows past a screen.
-QRect FitOnScreen(const QRect& window)
-{
-    QScreen* screen = QGuiApplication::screenAt(window.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return window;
-    QRect area = screen->availableGeometry();
-    QSize size = window.size().boundedTo(area.size());
-    return QRect(QPoint(std::clamp(window.left(), area.left(), area.left() + area.width() - size.width()),
-                        std::clamp(window.top(), area.top(), area.top() + area.height() - size.height())),
-                 size);
-}
-
-// The window manager's frame around the window: none without a window manager, or before it has
-// framed the window.
-QMargins FrameMargins(const QWidget& window)
-{
-    QRect outer = window.frameGeometry();
-    QRect inner = window.geometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                    outer.bottom() - inner.bottom());
-}
-
-}  // namespace
 
 CMainFrame::CMainFrame(CKaleidraApp& application) : application(application)
 {

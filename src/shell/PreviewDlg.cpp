@@ -3,10 +3,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
-#include <algorithm>
 
 #include "framework/PaintSection.h"
+#include "framework/Placement.h"
 
 #include "game/Puzzle.h"
 
@@ -42,15 +41,7 @@ void CPreviewDlg::SetPicture(const char* path)
 
 void CPreviewDlg::PlaceOverBoard()
 {
-    // The board's top-left corner, below the main window's title and menu bar, kept on the screen.
-    QPoint corner = board.mapToGlobal(QPoint(0, 0));
-    if (QScreen* screen = board.screen()) {
-        QRect area = screen->availableGeometry();
-        QSize outer = frameGeometry().size();
-        corner.setX(std::clamp(corner.x(), area.left(), std::max(area.left(), area.left() + area.width() - outer.width())));
-        corner.setY(std::clamp(corner.y(), area.top(), std::max(area.top(), area.top() + area.height() - outer.height())));
-    }
-    move(corner);
+    move(FitOnScreen(QRect(board.mapToGlobal(QPoint(0, 0)), frameGeometry().size())).topLeft());
 }
 
 void CPreviewDlg::paintEvent(QPaintEvent* event)

@@ -56,7 +56,8 @@ public:
 
 }  // namespace
 
-// Every dialog and message the commands open is owned by the main window, and a message is captioned with the program's name rather than the program file's.
+// Every dialog and message the commands open is owned by the main window and centred on it, which
+// lies away from the screen's centre, and a message is captioned with the program's name rather than the program file's.
 TEST_F(AppTest, DialogsAndMessagesOpenOverTheMainWindow)
 {
     StartedApp running;
@@ -66,9 +67,10 @@ TEST_F(AppTest, DialogsAndMessagesOpenOverTheMainWindow)
     QStringList owned;
     auto check = [&](QWidget* window) {
         owned << window->windowTitle();
-        // The toolkit centres an owned window on its owner; the end-to-end tests measure it under a
-        // window manager.
         EXPECT_EQ(window->parentWidget(), &frame) << window->windowTitle().toStdString();
+        QPoint offset = window->frameGeometry().center() - frame.frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 1) << window->windowTitle().toStdString() << " is off the window's centre by "
+                                               << offset.x() << ", " << offset.y();
     };
     ModalAnswerer answerer;
     answerer.inspect = check;
@@ -132,8 +134,11 @@ TEST_F(AppTest, PictureDialogsShowEveryPictureReadably)
                 shown.sort();
                 return shown;
             };
-            // Each detail fits its column with the view's margins of 3 pixels each side.
+            // Each detail fits its column with the view's margins of 3 pixels each side, and every
+            // column the view.
             auto readable = [&] {
+                if (details->header()->length() > details->viewport()->width())
+                    return false;
                 QModelIndex root = details->rootIndex();
                 for (int row = 0; row < details->model()->rowCount(root); ++row)
                     for (int column = 1; column < details->header()->count(); ++column) {
