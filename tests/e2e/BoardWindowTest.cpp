@@ -83,10 +83,22 @@ TEST_F(PlayWindowTest, PreviewsTurnsRestacksAndFlattens)
     latest = WaitForScreen("reversed", [&](const QImage& image) {
         return Mismatches(image, under, expected[under.id].place) == 0 && Mismatches(image, held, drop) > 0;
     });
-    // Any other key over the piece on top sends it to the back again.
+    // Any other key over the piece on top sends it to the back again: where the two overlap, the
+    // held piece shows (the rest of the stack stays reversed, so others may cover its edges).
     KeysToWindow({"a"});
     latest = WaitForScreen("sent-back-by-a-key", [&](const QImage& image) {
-        return Mismatches(image, held, drop) == 0 && Mismatches(image, under, expected[under.id].place) > 0;
+        int overlap = 0;
+        for (int32_t v = 0; v < held.height; ++v)
+            for (int32_t u = 0; u < held.width; ++u) {
+                QPoint point = drop + QPoint(u, v);
+                QPoint inUnder = point - expected[under.id].place;
+                if (!held.Covers(u, v) || !under.Covers(inUnder.x(), inUnder.y()))
+                    continue;
+                ++overlap;
+                if (ScreenPixel(image, point) != (0xFF000000 | held.surface->Pixels()[static_cast<size_t>(v) * held.width + u]))
+                    return false;
+            }
+        return overlap > 100;
     });
 
     CPiece& corner = Piece(Id(2, 3));
