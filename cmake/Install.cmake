@@ -19,8 +19,8 @@ foreach(size ${KALEIDRA_ICON_SIZES})
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME kaleidra.png)
 endforeach()
 
-# The package. Its library dependencies come from dpkg-shlibdeps; the Qt image readers and the
-# Japanese fonts are loaded at run time, so they are named here. The shared MIME database, the
+# The package. Its library dependencies come from dpkg-shlibdeps; the Qt image readers, Qt's own
+# translations and the Japanese fonts are loaded at run time, so they are named here. The shared MIME database, the
 # desktop database and the icon cache are brought up to date by those packages' own triggers.
 set(CPACK_PACKAGE_NAME kaleidra)
 set(CPACK_PACKAGE_VENDOR Morvanta)
@@ -35,5 +35,5 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, qt6-translations-l10n, fonts-ipafont-gothic")
 include(CPack)

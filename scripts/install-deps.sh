@@ -5,9 +5,9 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev
-  qt6-image-formats-plugins
+  qt6-image-formats-plugins qt6-translations-l10n
   fonts-ipafont-gothic
-  xvfb xdotool x11-utils imagemagick python3
+  xvfb openbox xdotool x11-utils imagemagick python3
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils libxml2-utils shared-mime-info dpkg-dev
   clang-14 libclang-rt-14-dev

@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QTreeWidget>
 
+#include "framework/Placement.h"
 #include "framework/Resources.h"
 
 namespace {
@@ -53,6 +54,12 @@ void CDialog::InitDialog()
 int CDialog::DoModal()
 {
     InitDialog();
+    // Over an owner, which the window manager keeps it above; without one it would open at the
+    // screen's centre, maybe behind the main window.
+    if (!parentWidget())
+        if (QWidget* owner = DefaultOwner())
+            setParent(owner, windowFlags());
+    CentreOnOwner(*this);
     return exec() == IDOK ? IDOK : IDCANCEL;
 }
 

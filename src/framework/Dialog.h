@@ -21,7 +21,8 @@ public:
 
     // Runs OnInitDialog once; DoModal does it first. Tests call it to look at a dialog unshown.
     void InitDialog();
-    // InitDialog, then the modal loop; IDOK or IDCANCEL.
+    // InitDialog, then the modal loop over its owner (DefaultOwner when it has none), centred on
+    // it and kept on the screen; IDOK or IDCANCEL.
     int DoModal();
     // The control of the template with this id, or null.
     QWidget* GetDlgItem(int id) const { return controls.value(id); }

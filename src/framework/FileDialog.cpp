@@ -4,6 +4,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
+
+#include "framework/Placement.h"
 
 QStringList TranslateFilter(const QString& filter)
 {
@@ -33,11 +38,31 @@ QStringList TranslateFilter(const QString& filter)
 
 namespace {
 
+// The detail columns (size, kind, date) as wide as what they show, whatever the language, the name
+// column taking the rest, and the dialog wide enough for them all, within the screen.
+void FitColumns(QFileDialog& dialog)
+{
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    QFontMetrics metrics(dialog.font());
+    QSize size(metrics.averageCharWidth() * 130, metrics.height() * 30);
+    if (QScreen* screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(size);
+}
+
 QString RunDialog(QFileDialog& dialog)
 {
     // The descriptions already name their patterns.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FitColumns(dialog);
+    CentreOnOwner(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     QString chosen = dialog.selectedFiles().first();
@@ -57,7 +82,7 @@ QString SaveFolder()
 
 QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& filter)
 {
-    QFileDialog dialog(parent, caption, QDir::currentPath());
+    QFileDialog dialog(parent ? parent : DefaultOwner(), caption, QDir::currentPath());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(TranslateFilter(filter));
@@ -67,7 +92,7 @@ QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& 
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
                         const QString& suggestedName, const QString& defaultExtension)
 {
-    QFileDialog dialog(parent, caption, SaveFolder());
+    QFileDialog dialog(parent ? parent : DefaultOwner(), caption, SaveFolder());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(TranslateFilter(filter));

@@ -11,7 +11,8 @@ class QWidget;
 // "*.*" matches every file name.
 QStringList TranslateFilter(const QString& filter);
 
-// Open and save dialogs starting in the working directory (a save dialog in the home folder when
+// Open and save dialogs over parent (DefaultOwner when null), on the first entry of the filter,
+// starting in the working directory (a save dialog in the home folder when
 // the working directory cannot be written). An empty result when cancelled; on OK the chosen
 // file's folder becomes the working directory.
 QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& filter);

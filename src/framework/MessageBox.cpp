@@ -4,23 +4,42 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "framework/Placement.h"
 #include "framework/Resources.h"
+
+namespace {
+
+// A box centred on its owner once it has fitted itself to its text, which it does as it is shown,
+// before the window system shows it.
+class CMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        CentreOnOwner(*this);
+    }
+};
+
+}  // namespace
 
 void MessageBoxOk(QWidget* owner, const QString& text)
 {
     // A carriage return alone separates lines in the resource texts.
     QString shown = text;
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(QMessageBox::NoIcon, QString(), shown, QMessageBox::Ok, owner);
+    CMessageBox box(QMessageBox::NoIcon, ResourceString(57344), shown, QMessageBox::Ok, owner ? owner : DefaultOwner());
     box.button(QMessageBox::Ok)->setText(ResourceString(QStringLiteral("OK")));
     box.exec();
 }
 
 SaveAnswer AskSaveChanges(QWidget* owner, const QString& documentTitle)
 {
-    QMessageBox box(QMessageBox::Warning, ResourceString(57344),
+    CMessageBox box(QMessageBox::Warning, ResourceString(57344),
                     ResourceString(QStringLiteral("SaveChanges")).arg(documentTitle),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner ? owner : DefaultOwner());
     box.button(QMessageBox::Yes)->setText(ResourceString(QStringLiteral("Yes")));
     box.button(QMessageBox::No)->setText(ResourceString(QStringLiteral("No")));
     box.button(QMessageBox::Cancel)->setText(ResourceString(QStringLiteral("Cancel")));

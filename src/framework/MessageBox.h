@@ -1,11 +1,12 @@
-// Message boxes: the program's messages (empty caption, one OK button) and the save question.
+// Message boxes: the program's messages (one OK button) and the save question, captioned with the
+// program's name and centred on their owner, the main window when none is given.
 #pragma once
 
 #include <QString>
 
 class QWidget;
 
-// Shows text modally with an empty caption and an OK button.
+// Shows text modally with an OK button.
 void MessageBoxOk(QWidget* owner, const QString& text);
 
 enum class SaveAnswer { Yes, No, Cancel };

@@ -1,12 +1,16 @@
 // Reads the compiled-in resource table once and hands out its parts.
 #include "framework/Resources.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
+#include <QTranslator>
 
 namespace {
 
@@ -126,4 +130,22 @@ QImage LoadBitmapResource(int id)
 QString SoundResourceUrl()
 {
     return QStringLiteral("qrc:/pin.wav");
+}
+
+bool LoadToolkitTranslation()
+{
+    // One for the process, installed once: a translator must outlive every text it gives.
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return true;
+    auto* loaded = new QTranslator(QCoreApplication::instance());
+    // "qt" gathers the toolkit's modules (qtbase, qtmultimedia, ...) of the language.
+    if (!loaded->load(QLocale(ResourceString(QStringLiteral("Language"))), QStringLiteral("qt"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete loaded;
+        return false;
+    }
+    QCoreApplication::installTranslator(loaded);
+    translator = loaded;
+    return true;
 }

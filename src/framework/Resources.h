@@ -54,3 +54,7 @@ QIcon LoadIconResource(int id);
 QImage LoadBitmapResource(int id);
 // Where the snap click lies, for the sound player.
 QString SoundResourceUrl();
+// Installs the toolkit's own texts (file dialogs, standard buttons) in the language of the
+// resources' texts, string "Language", so that they match the program's. Called by start-up once
+// the application object exists; false when the toolkit has no translation for that language.
+bool LoadToolkitTranslation();

@@ -14,11 +14,8 @@ std::string PictureFilter(const std::string& dialogFilter, bool withCipher)
     // Without a plug-in there is nothing to offer.
     if (patterns.empty())
         return dialogFilter;
-    // The entries keep their order; the closing "|" pair moves behind the new entry.
-    std::string filter = dialogFilter;
-    while (!filter.empty() && filter.back() == '|')
-        filter.pop_back();
-    if (!filter.empty())
-        filter += '|';
-    return filter + kAllPicturesDescription + "|" + patterns + "||";
+    // First, so that a dialog opens on every picture the game can play; the dialog's own entries
+    // follow in their order.
+    std::string entry = std::string(kAllPicturesDescription) + "|" + patterns + "|";
+    return entry + (dialogFilter.empty() ? "|" : dialogFilter);
 }

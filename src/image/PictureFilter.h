@@ -1,5 +1,5 @@
-// The file dialogs' filters: a dialog's own entries first, then one entry that offers every kind
-// of picture the installed plug-ins read.
+// The file dialogs' filters: one entry that offers every kind of picture the installed plug-ins
+// read, first and so chosen when a dialog opens, then the dialog's own entries.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 constexpr const char kAllPicturesDescription[] = "すべての画像";
 
 // Returns the dialog's filter, an MFC filter string of description and pattern pairs
-// ("画像(*.bmp;*.jpg;)|*.bmp; *.jpg;|All Files (*.*)|*.*||"), with one more entry before its end:
+// ("画像(*.bmp;*.jpg;)|*.bmp; *.jpg;|All Files (*.*)|*.*||"), with one more entry before them:
 // "すべての画像" and the patterns that the plug-ins of g_pluginList declare, ";"-separated in plug-in
 // order ("*.bmp;*.dib;*.png;*.jpg;..."), then "*.kld" when withCipher is set (the new-puzzle
 // dialog, whose pictures may be cipher files; not the converter, which reads plain pictures only).

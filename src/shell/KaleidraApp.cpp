@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <algorithm>
 
 #include "shell/AppShell.h"
 #include "shell/KaleidraView.h"
@@ -53,29 +52,14 @@ QString FirstPicture(const QString& folder)
     return {};
 }
 
-// The window's rectangle moved, and shrunk where it is larger, into the available area of the
-// screen under its centre (else the primary screen): its title bar and menu can always be
-// reached, and no window grows past a screen.
-QRect FitOnScreen(const QRect& window)
-{
-    QScreen* screen = QGuiApplication::screenAt(window.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return window;
-    QRect area = screen->availableGeometry();
-    QSize size = window.size().boundedTo(area.size());
-    return QRect(QPoint(std::clamp(window.left(), area.left(), area.left() + area.width() - size.width()),
-                        std::clamp(window.top(), area.top(), area.top() + area.height() - size.height())),
-                 size);
-}
-
 }  // namespace
 
 CKaleidraApp::CKaleidraApp(const QStringList& arguments)
     : documentTemplate(ResourceString(128)), kaleidraDocument(documentTemplate)
 {
     DropSilentSessionBus();
+    // Missing, the toolkit's dialogs are in English: a flaw, not a reason to stop.
+    LoadToolkitTranslation();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         screenWidth = screen->geometry().width();
         screenHeight = screen->geometry().height();
@@ -144,18 +128,9 @@ bool CKaleidraApp::InitInstance()
     g_puzzle.ComputeBoardColour();
     g_puzzle.SetReady();
 
-    if (g_settings.frameMaximised) {
-        frame->showMaximized();
-    } else {
-        frame->show();
-        // The stored rectangle is the whole window, its frame included.
-        QRect outer = frame->frameGeometry();
-        QRect inner = frame->geometry();
-        QRect placed = FitOnScreen(QRect(g_settings.frameLeft, g_settings.frameTop, g_settings.frameRight - g_settings.frameLeft,
-                                         g_settings.frameBottom - g_settings.frameTop));
-        frame->move(placed.topLeft());
-        frame->resize(placed.width() - (outer.width() - inner.width()), placed.height() - (outer.height() - inner.height()));
-    }
+    frame->ShowPlaced(QRect(g_settings.frameLeft, g_settings.frameTop, g_settings.frameRight - g_settings.frameLeft,
+                            g_settings.frameBottom - g_settings.frameTop),
+                      g_settings.frameMaximised != 0);
     frame->setAcceptDrops(true);
     g_puzzle.DrawBoard(nullptr);
     g_puzzle.SnapshotBoard();

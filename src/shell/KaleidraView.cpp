@@ -19,6 +19,7 @@
 #include "framework/Document.h"
 #include "platform/Surface.h"
 #include "game/Puzzle.h"
+#include "game/Settings.h"
 
 CKaleidraView::CKaleidraView(QWidget* parent) : QWidget(parent)
 {
@@ -289,11 +290,26 @@ void CKaleidraView::OnKeyDown()
     QPoint position = transform.ToTable(mapFromGlobal(QCursor::pos()));
     g_puzzle.TurnOrRestack(position.x(), position.y());
     SetModified();
+    // Shown at once, as after the right button, not at the next mouse message.
+    g_puzzle.Tick();
 }
 
 void CKaleidraView::OnReverseDepth()
 {
     g_puzzle.ReverseDepth();
+    g_puzzle.Tick();
+}
+
+void CKaleidraView::OnThickPieces()
+{
+    g_settings.pieceMode = 1 - g_settings.pieceMode;
+    g_puzzle.RebuildSurfaces(g_settings.pieceMode != 0);
+    // The board in the new look at once, and the snapshot that a held group's frames restore the
+    // board from; the group itself keeps its look until it is dropped.
+    g_puzzle.DrawBoard(nullptr);
+    if (g_puzzle.dragGroup && g_puzzle.snapshot)
+        g_puzzle.DrawBoard(g_puzzle.snapshot.get());
+    g_puzzle.Tick();
 }
 
 void CKaleidraView::paintEvent(QPaintEvent* event)

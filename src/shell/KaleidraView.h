@@ -51,8 +51,11 @@ public:
     void OnLButtonUp();
     void OnRButtonDown(QPoint position);
     void OnMouseMove();
+    // Keys and the View commands that change the board present it at once.
     void OnKeyDown();
     void OnReverseDepth();
+    // The thick-piece switch: "PieceMode" flipped, every piece rebuilt and the board redrawn.
+    void OnThickPieces();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTimer>
+#include <QWindow>
 
 #include "shell/AboutDlg.h"
 #include "shell/KaleidraApp.h"
@@ -19,6 +20,7 @@
 #include "shell/ConvertDlg.h"
 #include "game/Display.h"
 #include "framework/Cursor.h"
+#include "framework/Placement.h"
 #include "framework/Resources.h"
 #include "game/Puzzle.h"
 #include "game/Settings.h"
@@ -36,7 +38,7 @@ CMainFrame::CMainFrame(CKaleidraApp& application) : application(application)
     view->setFocus();
     BuildMenu();
     BuildAccelerators();
-    preview = new CPreviewDlg(this);
+    preview = new CPreviewDlg(this, *view);
     OnUpdateFrameTitle();
 }
 
@@ -165,8 +167,7 @@ void CMainFrame::OnCommand(int id)
         preview->setVisible(!preview->isVisible());
         break;
     case ID_THICK_PIECES:
-        g_settings.pieceMode = 1 - g_settings.pieceMode;
-        g_puzzle.RebuildSurfaces(g_settings.pieceMode != 0);
+        view->OnThickPieces();
         break;
     case ID_FIXATION:
         g_puzzle.fixation = 1 - g_puzzle.fixation;
@@ -245,13 +246,50 @@ void CMainFrame::changeEvent(QEvent* event)
     }
 }
 
+void CMainFrame::ShowPlaced(const QRect& outer, bool maximised)
+{
+    // A window manager's frame is known only once it has framed the shown window, at its first
+    // exposure. Moved before it is shown, the window has its frame's corner put there; it is
+    // sized without a frame first, and to the outer size less the frame once that is known.
+    QRect placed = FitOnScreen(outer);
+    move(placed.topLeft());
+    resize(placed.size());
+    placing = placed;
+    maximiseWhenPlaced = maximised;
+    show();
+    if (FrameMargins(*this).isNull())
+        windowHandle()->installEventFilter(this);
+    else
+        FinishPlacing();
+}
+
+void CMainFrame::FinishPlacing()
+{
+    QRect inner = placing->marginsRemoved(FrameMargins(*this));
+    placing.reset();
+    if (inner != geometry())
+        setGeometry(inner);
+    // Placed by the start's puzzle while the frame was not known, the preview may lie over the
+    // menu bar.
+    preview->PlaceOverBoard();
+    // Maximised only now, so that the normal rectangle it returns to is the stored one.
+    if (maximiseWhenPlaced)
+        showMaximized();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && placing && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        FinishPlacing();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void CMainFrame::StorePlacement()
 {
     // The rectangle the window returns to when restored, frame included.
-    QRect normal = normalGeometry();
-    QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-                   frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
-    QRect outer = normal.marginsAdded(frame);
+    QRect outer = normalGeometry().marginsAdded(FrameMargins(*this));
     g_settings.frameLeft = outer.left();
     g_settings.frameTop = outer.top();
     g_settings.frameRight = outer.left() + outer.width();

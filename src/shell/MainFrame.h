@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <optional>
 #include <string>
 
 class CKaleidraApp;
@@ -49,8 +50,12 @@ public:
     void OnUpdateFrameTitle();
     // Hands a new puzzle's picture to the preview window.
     void SetPreviewPicture(const std::string& path);
-    // The normal (restored) window rectangle and the maximised flag into the settings, and the
-    // three working copies of g_puzzle back into them.
+    // Called by start-up: shows the window with its outer rectangle (the window manager's frame
+    // included, as StorePlacement stores it) at outer, fitted onto the screen, maximised over it
+    // when maximised is set.
+    void ShowPlaced(const QRect& outer, bool maximised);
+    // The normal (restored) window rectangle, frame included, and the maximised flag into the
+    // settings, and the three working copies of g_puzzle back into them.
     void StorePlacement();
     // Whether a command has a handler: menu items without one are greyed.
     static bool HasHandler(int id);
@@ -65,15 +70,22 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenu();
     void BuildAccelerators();
     // Check marks and the recent files, each time a popup opens.
     void UpdateMenu();
+    // The rest of ShowPlaced once the frame is known.
+    void FinishPlacing();
 
     CKaleidraApp& application;
     QHash<int, QAction*> menuItems;
     QAction* recentPlaceHolder = nullptr;
     QList<QAction*> recentItems;
+    // The outer rectangle ShowPlaced was given, until the frame is known; and whether the window
+    // is then maximised.
+    std::optional<QRect> placing;
+    bool maximiseWhenPlaced = false;
 };

@@ -5,13 +5,14 @@
 #include <QPainter>
 
 #include "framework/PaintSection.h"
+#include "framework/Placement.h"
 
 #include "game/Puzzle.h"
 
-CPreviewDlg::CPreviewDlg(QWidget* frame) : CDialog(137, frame)
+CPreviewDlg::CPreviewDlg(QWidget* frame, const QWidget& board) : CDialog(137, frame), board(board)
 {
-    // A popup that stays above the frame, with a frame of its own but no title bar.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    // A tool window that stays above the frame, with a title bar to move and close it by.
+    setWindowFlags(Qt::Tool);
     // Shown beside the board without taking the keyboard from it, so that Ctrl+P and every other
     // key of the main window keep working while the preview is up.
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -33,9 +34,14 @@ void CPreviewDlg::SetPicture(const char* path)
         client = QSize(180, 240);
     }
     setFixedSize(client);
-    move(0, 0);
+    PlaceOverBoard();
     if (isVisible())
         repaint();
+}
+
+void CPreviewDlg::PlaceOverBoard()
+{
+    move(FitOnScreen(QRect(board.mapToGlobal(QPoint(0, 0)), frameGeometry().size())).topLeft());
 }
 
 void CPreviewDlg::paintEvent(QPaintEvent* event)

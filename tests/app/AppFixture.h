@@ -66,15 +66,24 @@ public:
     }
 
     QStringList shown;
-    // Runs on each dialog before it is closed (message boxes excluded).
+    // Runs on each dialog before it is closed (message boxes excluded); it may open another modal
+    // window, which is answered in turn.
     std::function<void(QDialog*)> inspect;
+    // Runs on each message box before its button is pressed.
+    std::function<void(QMessageBox*)> inspectMessage;
 
 private:
     void Answer()
     {
         QWidget* modal = QApplication::activeModalWidget();
+        // A window being inspected is answered once, also while its inspection waits.
+        if (!modal || answering.contains(modal))
+            return;
+        answering.append(modal);
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             shown << box->text();
+            if (inspectMessage)
+                inspectMessage(box);
             QAbstractButton* chosen = box->button(button);
             (chosen ? chosen : box->buttons().first())->click();
         } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
@@ -86,7 +95,10 @@ private:
                 inspect(dialog);
             dialog->reject();
         }
+        answering.removeOne(modal);
     }
+
+    QList<QWidget*> answering;
 
     QMessageBox::StandardButton button;
     QTimer timer;

@@ -25,9 +25,10 @@ bool Near(QRgb a, QRgb b, int tolerance)
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
-// Ctrl+P shows the picture in the preview window at the screen's corner and hides it again; a
+// Ctrl+P shows the picture in the preview window at the board's corner and hides it again; a
 // right double click while a piece is held turns it twice; Ctrl+C turns the stack upside down, so
-// that the piece dropped on another lies under it; Ctrl+T draws the pieces flat.
+// that the piece dropped on another lies under it; a key sends the piece under the pointer to the
+// back; Ctrl+T draws the pieces flat. Each change shows at once, with the pointer still.
 TEST_F(PlayWindowTest, PreviewsTurnsRestacksAndFlattens)
 {
     StartProgram();
@@ -39,7 +40,7 @@ TEST_F(PlayWindowTest, PreviewsTurnsRestacksAndFlattens)
         for (int row = 0; row < kRows; ++row)
             for (int column = 0; column < kColumns; ++column) {
                 QPoint shown(column * 60 + 30, row * 60 + 30);
-                if (!Near(image.pixel(shown), AverageColour(picture, shown * 512 / 240), 48))
+                if (!Near(image.pixel(origin + shown), AverageColour(picture, shown * 512 / 240), 48))
                     return false;
             }
         return true;
@@ -79,18 +80,31 @@ TEST_F(PlayWindowTest, PreviewsTurnsRestacksAndFlattens)
     AddMove(reverse, origin + expected[under.id].place + *visible);
     Xdotool(reverse);
     KeysToWindow({"ctrl+c"});
-    ShowRestack();
     latest = WaitForScreen("reversed", [&](const QImage& image) {
         return Mismatches(image, under, expected[under.id].place) == 0 && Mismatches(image, held, drop) > 0;
+    });
+    // Any other key over the piece on top sends it to the back again: where the two overlap, the
+    // held piece shows (the rest of the stack stays reversed, so others may cover its edges).
+    KeysToWindow({"a"});
+    latest = WaitForScreen("sent-back-by-a-key", [&](const QImage& image) {
+        int overlap = 0;
+        for (int32_t v = 0; v < held.height; ++v)
+            for (int32_t u = 0; u < held.width; ++u) {
+                QPoint point = drop + QPoint(u, v);
+                QPoint inUnder = point - expected[under.id].place;
+                if (!held.Covers(u, v) || !under.Covers(inUnder.x(), inUnder.y()))
+                    continue;
+                ++overlap;
+                if (ScreenPixel(image, point) != (0xFF000000 | held.surface->Pixels()[static_cast<size_t>(v) * held.width + u]))
+                    return false;
+            }
+        return overlap > 100;
     });
 
     CPiece& corner = Piece(Id(2, 3));
     corner.BuildSurface(false);
     ASSERT_GT(Mismatches(latest, corner, expected[corner.id].place), 0) << "thick and flat pieces look alike";
-    // The pieces take their new look when next drawn: a right click sends the piece to the back,
-    // which draws the board anew.
     KeysToWindow({"ctrl+t"});
-    Click(origin + expected[corner.id].place + GrabPoint(corner), 3);
     latest = WaitForScreen("flat", [&](const QImage& image) {
         return Mismatches(image, corner, expected[corner.id].place) == 0;
     });
@@ -172,7 +186,7 @@ TEST_F(PlayWindowTest, BadFilesLeaveTheBoardAsItWas)
     for (const BadFile& file : kFiles) {
         SCOPED_TRACE(file.name);
         ChooseInFileMenu("file-menu-" + file.name, "o");
-        ChooseInFileDialog("^Open$", folder.path + file.name, "open-" + file.name);
+        ChooseInFileDialog("^開く$", folder.path + file.name, "open-" + file.name);
         ASSERT_FALSE(HasFatalFailure());
         AnswerMessage("message-" + file.name);
         ASSERT_FALSE(HasFatalFailure());

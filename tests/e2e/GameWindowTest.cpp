@@ -102,6 +102,10 @@ TEST_F(PlayWindowTest, PlaysACipherPictureOfTheConverterToTheEnd)
     ChooseInFileDialog("^保存するファイル名$", cipherPath, "converter-target");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(WaitForFile(cipherPath));
+    // The converter says what it wrote, in a box captioned with the program's name.
+    std::string written = screen->WaitForWindow("^Kaleidra$", 20s, &program);
+    ASSERT_FALSE(written.empty()) << "no message of what was written";
+    Xdotool({"windowfocus", "--sync", written, "key", "Return"});
     Click(converter.Centre(80, 170, 50, 14));
     ASSERT_TRUE(WaitForWindowGone("^KLDフォーマットコンバーター$"));
 

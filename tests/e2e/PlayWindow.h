@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 
 #include <QImage>
+#include <QMargins>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -234,9 +236,7 @@ protected:
         ASSERT_FALSE(window.empty()) << "no window with the title " << title << "; the program "
                                      << (program.Running() ? "still runs" : "ended") << ", its output:\n"
                                      << ReadText(artefacts + "program.log");
-        std::string geometry;
-        ASSERT_EQ(screen->Run({"xdotool", "getwindowgeometry", "--shell", window}, 10s, &geometry), 0);
-        EXPECT_NE(geometry.find("X=0\nY=0\nWIDTH=1036\nHEIGHT=818\n"), std::string::npos) << geometry;
+        EXPECT_EQ(OuterGeometry(window), startPlacement);
         // Without a window manager nobody gives the window the keyboard.
         ASSERT_EQ(screen->Run({"xdotool", "windowfocus", "--sync", window}, 10s), 0);
         // Not synchronous: the pointer may be parked there from the program before.
@@ -449,7 +449,7 @@ protected:
     void SaveNewGame(const std::string& path, const std::string& name)
     {
         ChooseInFileMenu(name + "-menu", "s", false);
-        ChooseInFileDialog("^Save As$", path, name + "-dialog");
+        ChooseInFileDialog("^名前を付けて保存$", path, name + "-dialog");
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(WaitForFile(path));
         LoadModel(path);
@@ -462,19 +462,33 @@ protected:
         latest = WaitForScreen(name, [&](const QImage& image) { return BoardMismatches(image, board) == 0; });
     }
 
-    // The window's client rectangle on the screen.
+    // The window's client rectangle on the screen (xdotool counts a window manager's frame twice).
     QRect Geometry(const std::string& id)
     {
         std::string text;
-        if (screen->Run({"xdotool", "getwindowgeometry", "--shell", id}, 10s, &text) != 0)
+        if (screen->Run({"xwininfo", "-id", id}, 10s, &text) != 0)
             return {};
         std::map<std::string, int> values;
         std::istringstream lines(text);
         for (std::string line; std::getline(lines, line);)
-            if (size_t equals = line.find('='); equals != std::string::npos)
-                values[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
-        return QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
+            if (size_t colon = line.find(':'); colon != std::string::npos)
+                values[line.substr(line.find_first_not_of(' '), colon - line.find_first_not_of(' '))] =
+                    std::atoi(line.c_str() + colon + 1);
+        return QRect(values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"], values["Height"]);
     }
+
+    // The window manager's frame around the window: left, right, top, bottom; none without one.
+    QMargins FrameExtents(const std::string& id)
+    {
+        std::string text;
+        int left = 0, right = 0, top = 0, bottom = 0;
+        if (screen->Run({"xprop", "-id", id, "_NET_FRAME_EXTENTS"}, 10s, &text) == 0 && text.find('=') != std::string::npos)
+            std::sscanf(text.c_str() + text.find('=') + 1, " %d , %d , %d , %d", &left, &right, &top, &bottom);
+        return QMargins(left, top, right, bottom);
+    }
+
+    // The window's rectangle with the window manager's frame.
+    QRect OuterGeometry(const std::string& id) { return Geometry(id).marginsAdded(FrameExtents(id)); }
 
     // Waits for a window with the title, gives it the keyboard, and waits until the screen shows
     // it drawn: its corners in the light face of a dialog. Kept as name.png.
@@ -525,19 +539,6 @@ protected:
             std::this_thread::sleep_for(20ms);
         }
         return false;
-    }
-
-    // A key press, like Ctrl of a Ctrl+ command, restacks without showing it: the board shows the
-    // new stack at the next mouse message. A move within the view brings it: the pointer's
-    // arrival alone may come as an enter event only. The pointer stays in the view: Qt drops a
-    // move while a later one waits, also one outside its windows, so parking it at once could
-    // leave the view without any.
-    void ShowRestack()
-    {
-        std::vector<std::string> command;
-        AddMove(command, origin + QPoint(3, 3));
-        AddMove(command, origin + QPoint(6, 6));
-        Xdotool(command);
     }
 
     // The visible windows but the main window.
@@ -868,6 +869,8 @@ protected:
     inline static ScratchFolder* suiteFolder = nullptr;
     inline static CVirtualScreen* screen = nullptr;
 
+    // Where LaunchProgram expects the window, frame included: a first start's placement.
+    QRect startPlacement = QRect(0, 0, 1036, 818);
     ScratchFolder folder;
     std::string artefacts;
     std::string home;

@@ -133,17 +133,17 @@ TEST(ImgreaderHostTest, BytesDecideNamesList)
     }
 }
 
-// The file dialogs keep their own entries first and gain one entry with every kind the plug-ins
-// declare, in plug-in order, each once; the new-puzzle dialog's also offers cipher files.
+// The file dialogs open on one entry with every kind the plug-ins declare, in plug-in order, each
+// once, followed by their own entries; the new-puzzle dialog's also offers cipher files.
 TEST(ImgreaderHostTest, FileDialogFilters)
 {
     const std::string kinds = "*.bmp;*.png;*.jpg;*.jpeg;*.jpe;*.jfif;*.gif;*.webp;*.tif;*.tiff;*.dib";
     const std::string newPuzzle = "画像(*.bmp;*.jpg;*.kld;)|*.bmp; *.jpg; *.kld;|All Files (*.*)|*.*||";
     EXPECT_EQ(PictureFilter(newPuzzle, true),
-              "画像(*.bmp;*.jpg;*.kld;)|*.bmp; *.jpg; *.kld;|All Files (*.*)|*.*|すべての画像|" + kinds + ";*.kld||");
+              "すべての画像|" + kinds + ";*.kld|画像(*.bmp;*.jpg;*.kld;)|*.bmp; *.jpg; *.kld;|All Files (*.*)|*.*||");
     const std::string converter = "画像(*.bmp;*.jpg;)|*.bmp; *.jpg;|All Files (*.*)|*.*||";
     EXPECT_EQ(PictureFilter(converter, false),
-              "画像(*.bmp;*.jpg;)|*.bmp; *.jpg;|All Files (*.*)|*.*|すべての画像|" + kinds + "||");
+              "すべての画像|" + kinds + "|画像(*.bmp;*.jpg;)|*.bmp; *.jpg;|All Files (*.*)|*.*||");
     EXPECT_EQ(PictureFilter("", false), "すべての画像|" + kinds + "||");
     for (const char* name : {"a.png", "a.JPEG", "a.webp", "a.tiff", "a.gif", "a.dib"})
         EXPECT_TRUE(g_pluginList.ReadsExtension(name)) << name;

@@ -1,5 +1,6 @@
 // A virtual X screen of its own for tests that drive the real program: an Xvfb server on a free
-// display number, and screenshots of the whole screen read back as images.
+// display number, a window manager on it when a test asks for one, and screenshots of the whole
+// screen read back as images.
 #pragma once
 
 #include <poll.h>
@@ -17,7 +18,11 @@
 class CVirtualScreen {
 public:
     CVirtualScreen() = default;
-    ~CVirtualScreen() { server.Stop(std::chrono::seconds(10)); }
+    ~CVirtualScreen()
+    {
+        windowManager.Stop(std::chrono::seconds(10));
+        server.Stop(std::chrono::seconds(10));
+    }
     CVirtualScreen(const CVirtualScreen&) = delete;
     CVirtualScreen& operator=(const CVirtualScreen&) = delete;
 
@@ -46,6 +51,28 @@ public:
 
     // The server's process, for its processor time.
     pid_t ServerProcess() const { return server.pid; }
+
+    // Starts Openbox with its own settings on the screen, as a desktop has a window manager that
+    // frames, places and focuses the windows; true once it has taken the screen. Its messages go
+    // to logPath.
+    bool StartWindowManager(const std::string& logPath)
+    {
+        EnvironmentChanges environment = Environment();
+        environment["XDG_CONFIG_HOME"] = scratch + "window-manager";
+        environment["HOME"] = scratch + "window-manager";
+        if (!windowManager.Start({"openbox", "--sm-disable"}, environment, scratch, logPath))
+            return false;
+        // A window manager announces itself with a window named on the root window.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline && !windowManager.WaitForExit(std::chrono::milliseconds(0))) {
+            std::string answer;
+            if (Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, std::chrono::seconds(10), &answer) == 0 &&
+                answer.find("window id") != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
 
     // The environment of a program on this screen.
     EnvironmentChanges Environment() const { return {{"DISPLAY", display}}; }
@@ -135,5 +162,6 @@ private:
     }
 
     CChildProcess server;
+    CChildProcess windowManager;
     std::string scratch;
 };
