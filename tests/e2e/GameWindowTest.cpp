@@ -103,9 +103,9 @@ TEST_F(PlayWindowTest, PlaysACipherPictureOfTheConverterToTheEnd)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(WaitForFile(cipherPath));
     // The converter says what it wrote, in a box captioned with the program's name.
-    std::string written = screen->WaitForWindow("^Kaleidra$", 20s, &program);
-    ASSERT_FALSE(written.empty()) << "no message of what was written";
-    Xdotool({"windowfocus", "--sync", written, "key", "Return"});
+    std::string said = screen->WaitForWindow("^Kaleidra$", 20s, &program);
+    ASSERT_FALSE(said.empty()) << "no message of what was written";
+    Xdotool({"windowfocus", "--sync", said, "key", "Return"});
     Click(converter.Centre(80, 170, 50, 14));
     ASSERT_TRUE(WaitForWindowGone("^KLDフォーマットコンバーター$"));
 
