@@ -516,15 +516,32 @@ void BM_XServerDragOnePiece(benchmark::State& state)
             return;
         }
         std::this_thread::sleep_for(1s);
-        std::vector<std::string> command = {"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y),
-                                            "mousedown", "1"};
-        for (int move = 1; move <= 100; ++move)
-            command.insert(command.end(), {"mousemove", "--sync", std::to_string(x + move * 4), std::to_string(y + move)});
-        command.insert(command.end(), {"mouseup", "1"});
-        double before = ProcessorMilliseconds(screen.ServerProcess());
-        screen.Run(command, 60s);
-        std::this_thread::sleep_for(500ms);
-        state.counters["xserver_ms_per_100_moves"] = ProcessorMilliseconds(screen.ServerProcess()) - before;
+        // Five drags of 100 moves, to and fro, against the same moves with no button held outside
+        // the window: the server's share of xdotool itself, taken off. Processor time is counted
+        // in ticks of 10 ms, so five drags give a resolution of 2 ms per drag.
+        auto moves = [&](int32_t startX, int32_t startY, bool drag) {
+            std::vector<std::string> command = {"xdotool"};
+            for (int round = 0; round < 5; ++round) {
+                command.insert(command.end(), {"mousemove", "--sync", std::to_string(startX), std::to_string(startY)});
+                if (drag)
+                    command.insert(command.end(), {"mousedown", "1"});
+                for (int move = 1; move <= 100; ++move) {
+                    int step = round % 2 ? 100 - move : move;
+                    command.insert(command.end(), {"mousemove", "--sync", std::to_string(startX + step * 4),
+                                                   std::to_string(startY + step)});
+                }
+                if (drag)
+                    command.insert(command.end(), {"mouseup", "1"});
+            }
+            double before = ProcessorMilliseconds(screen.ServerProcess());
+            screen.Run(command, 120s);
+            std::this_thread::sleep_for(500ms);
+            return (ProcessorMilliseconds(screen.ServerProcess()) - before) / 5;
+        };
+        double alone = moves(100, 900, false);
+        double dragged = moves(x, y, true);
+        state.counters["xserver_ms_per_100_moves"] = dragged - alone;
+        state.counters["xdotool_alone_ms"] = alone;
     }
 }
 BENCHMARK(BM_XServerDragOnePiece)->Iterations(1)->Unit(benchmark::kSecond);

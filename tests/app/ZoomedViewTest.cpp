@@ -166,3 +166,29 @@ TEST_F(ZoomedView, ZoomCommands)
     EXPECT_DOUBLE_EQ(view->Transform().Zoom(), 0.25);
     EXPECT_EQ(g_display.width, 800);
 }
+
+// A group dragged to the viewport's edge scrolls the table under it, and goes on following the
+// pointer's table point there.
+TEST_F(ZoomedView, DragAtTheEdgeScrolls)
+{
+    view->OnActualSize();
+    ASSERT_EQ(view->Transform().Scroll(), QPoint(200, 150));
+    CPiece* piece = g_puzzle.sentinel.next;
+    piece->x = 300;
+    piece->y = 250;
+    g_puzzle.DrawBoard(nullptr);
+    g_puzzle.SnapshotBoard();
+    QPoint grab = Inside(*piece);
+    ASSERT_FALSE(grab.isNull());
+    QPoint at = grab - view->Transform().Scroll();
+    QTest::mousePress(view.get(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(g_puzzle.dragGroup, piece);
+    QPoint edge(view->Transform().Viewport().width() - 5, at.y());
+    QTest::mouseMove(view.get(), edge);
+    QTest::qWait(100);
+    const QPoint scroll = view->Transform().Scroll();
+    EXPECT_GT(scroll.x(), 200);
+    QPoint table = view->Transform().ToTable(edge);
+    EXPECT_EQ(piece->x, 300 + table.x() - grab.x());
+    QTest::mouseRelease(view.get(), Qt::LeftButton, {}, edge);
+}
