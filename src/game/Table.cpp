@@ -49,10 +49,13 @@ bool SetUpTableForPuzzle()
     return g_display.SizeTable(table.width, table.height);
 }
 
-void SetUpTableForLoadedGame()
+namespace {
+
+// The table for the board as it is: the picture and every piece where it lies. A piece stays where
+// it is when its centre lies more than 10 pixels inside the right and bottom edges (the rule that
+// keeps pieces on the table), so the table reaches 11 beyond it.
+TableSize TableForTheBoard()
 {
-    // A piece stays where it is when its centre lies more than 10 pixels inside the right and
-    // bottom edges (the rule that keeps pieces on the table), so the table reaches 11 beyond it.
     int64_t right = 0;
     int64_t bottom = 0;
     for (const CPiece* piece = g_puzzle.sentinel.next; piece; piece = piece->next) {
@@ -62,11 +65,29 @@ void SetUpTableForLoadedGame()
     int32_t viewWidth = 0;
     int32_t viewHeight = 0;
     ViewSize(viewWidth, viewHeight);
-    TableSize table = ChooseTableSize(viewWidth, viewHeight, g_pictureWidth, g_pictureHeight,
-                                      static_cast<int32_t>(std::min<int64_t>(right, kLargestTableSide)),
-                                      static_cast<int32_t>(std::min<int64_t>(bottom, kLargestTableSide)));
+    return ChooseTableSize(viewWidth, viewHeight, g_pictureWidth, g_pictureHeight,
+                           static_cast<int32_t>(std::min<int64_t>(right, kLargestTableSide)),
+                           static_cast<int32_t>(std::min<int64_t>(bottom, kLargestTableSide)));
+}
+
+}  // namespace
+
+void SetUpTableForLoadedGame()
+{
+    TableSize table = TableForTheBoard();
     g_display.SizeTable(table.width, table.height);
     g_puzzle.KeepInsideBoard();
     g_puzzle.DrawBoard(nullptr);
     g_puzzle.SnapshotBoard();
+}
+
+bool RefitTable()
+{
+    if (!g_display.backBuffer || g_puzzle.dragGroup)
+        return false;
+    TableSize table = TableForTheBoard();
+    if (table.width == g_display.width && table.height == g_display.height)
+        return false;
+    SetUpTableForLoadedGame();
+    return true;
 }

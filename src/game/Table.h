@@ -29,3 +29,10 @@ bool SetUpTableForPuzzle();
 // where the file put it, pulls onto it only the pieces that lie beyond the largest table (or
 // whose centre is left of or above it), then draws the board and its snapshot.
 void SetUpTableForLoadedGame();
+
+// Called when the view's size changes: chooses the table again by the same rule, so that it follows
+// the view as far as the picture and the pieces allow. No piece moves: the table still reaches
+// beyond every one. A window manager that settles the window's size after the game has loaded
+// then leaves no scroll bars behind. True when the table changed (and was drawn); nothing changes
+// while a group is held.
+bool RefitTable();

@@ -23,6 +23,7 @@
 #include "framework/Placement.h"
 #include "framework/Resources.h"
 #include "game/Puzzle.h"
+#include "game/Table.h"
 #include "game/Settings.h"
 
 CMainFrame::CMainFrame(CKaleidraApp& application) : application(application)
@@ -216,10 +217,12 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     if (!g_display.windowed || !g_display.active || g_display.busy)
         return;
-    // Once a puzzle has chosen the table, the window's size moves nothing on it; the view alone
-    // fits the table to its new size.
-    if (!g_display.Resize())
+    // Once a puzzle has chosen the table, the window's size moves nothing on it: the table follows
+    // the view only as far as every piece stays where it is, and the view fits the table.
+    if (!g_display.Resize()) {
+        RefitTable();
         return;
+    }
     g_puzzle.KeepInsideBoard();
     g_puzzle.DrawBoard(nullptr);
     g_puzzle.SnapshotBoard();

@@ -185,8 +185,9 @@ TEST_F(TableWindowTest, WheelStepKeepsThePointUnderThePointer)
     LeaveThroughFileMenu("leave");
 }
 
-// Made smaller, the window shows the whole table scaled down; made as large as before, it shows
-// it as before; no piece moved, so the progress file saved then holds the same records.
+// Made smaller, the window shows the whole table scaled down (the table follows the view only as
+// far as the picture and every piece allow); made as large as before, it shows it as before; no
+// piece moved, so the progress file saved then holds the same records.
 TEST_F(TableWindowTest, ShrinkingAndGrowingMovesNoPiece)
 {
     StartProgram();
@@ -197,8 +198,10 @@ TEST_F(TableWindowTest, ShrinkingAndGrowingMovesNoPiece)
 
     Xdotool({"windowsize", "--sync", window, "640", "480"});
     ASSERT_EQ(Geometry(window).size(), QSize(640, 480));
-    CViewTransform small = Transform(view, QSize(640, 480 - origin.y()));
-    QImage fit = ScaledBoard(view, small.Zoom());
+    const QSize smallView(640, 480 - origin.y());
+    const QSize table = LoadedTable(smallView);
+    CViewTransform small = Transform(table, smallView);
+    QImage fit = ScaledBoard(table, small.Zoom());
     latest = WaitForScreen("01-smaller", [&](const QImage& image) {
         return FindBoardOrigin(image) && ViewMismatches(image, fit) == 0;
     });
