@@ -211,10 +211,18 @@ void CMainFrame::SetPreviewPicture(const std::string& path)
     preview->SetPicture(path.c_str());
 }
 
+void CMainFrame::NoteNormalFrame()
+{
+    QMargins frame = FrameMargins(*this);
+    if (!frame.isNull() && windowState() == Qt::WindowNoState)
+        normalFrame = frame;
+}
+
 void CMainFrame::resizeEvent(QResizeEvent* event)
 {
     // The view has its new size already: the window's layout runs before this handler.
     QMainWindow::resizeEvent(event);
+    NoteNormalFrame();
     if (!g_display.windowed || !g_display.active || g_display.busy)
         return;
     // Once a puzzle has chosen the table, the window's size moves nothing on it: the table follows
@@ -231,6 +239,7 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
 void CMainFrame::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
+    NoteNormalFrame();
     if (g_display.windowed)
         g_display.UpdateWindowRect();
 }
@@ -272,6 +281,7 @@ void CMainFrame::FinishPlacing()
     placing.reset();
     if (inner != geometry())
         setGeometry(inner);
+    NoteNormalFrame();
     // Placed by the start's puzzle while the frame was not known, the preview may lie over the
     // menu bar.
     preview->PlaceOverBoard();
@@ -291,8 +301,10 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 
 void CMainFrame::StorePlacement()
 {
-    // The rectangle the window returns to when restored, frame included.
-    QRect outer = normalGeometry().marginsAdded(FrameMargins(*this));
+    // The rectangle the window returns to when restored, with the frame it has then: a window
+    // manager may frame a maximised window otherwise.
+    QMargins frame = windowState() == Qt::WindowNoState || normalFrame.isNull() ? FrameMargins(*this) : normalFrame;
+    QRect outer = normalGeometry().marginsAdded(frame);
     g_settings.frameLeft = outer.left();
     g_settings.frameTop = outer.top();
     g_settings.frameRight = outer.left() + outer.width();

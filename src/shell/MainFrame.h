@@ -79,6 +79,8 @@ private:
     void UpdateMenu();
     // The rest of ShowPlaced once the frame is known.
     void FinishPlacing();
+    // Keeps the window manager's frame of the normal (not maximised) window.
+    void NoteNormalFrame();
 
     CKaleidraApp& application;
     QHash<int, QAction*> menuItems;
@@ -88,4 +90,5 @@ private:
     // is then maximised.
     std::optional<QRect> placing;
     bool maximiseWhenPlaced = false;
+    QMargins normalFrame;
 };

@@ -101,6 +101,42 @@ TEST_F(DesktopWindowTest, ComesBackWhereItWasLeft)
     }
 }
 
+// Left maximised, the window starts maximised, and returns to the place it had before, to the pixel.
+TEST_F(DesktopWindowTest, ComesBackMaximisedAndReturnsToItsPlace)
+{
+    LaunchProgram({"--empty"}, "^ - Kaleidra$");
+    ASSERT_FALSE(HasFatalFailure());
+    Xdotool({"windowsize", "--sync", window, "800", "600"});
+    Xdotool({"windowmove", "--sync", window, "100", "120"});
+    QRect left = Geometry(window);
+    QMargins frame = FrameExtents(window);
+    // A double click on the title bar maximises the window, and another returns it.
+    auto doubleClickTitle = [&] {
+        QRect outer = OuterGeometry(window);
+        Xdotool({"mousemove", "--sync", std::to_string(outer.center().x()), std::to_string(outer.top() + frame.top() / 2),
+                 "sleep", "0.2", "click", "--repeat", "2", "--delay", "100", "1"});
+    };
+    auto maximised = [&] {
+        std::string state;
+        screen->Run({"xprop", "-id", window, "_NET_WM_STATE"}, 10s, &state);
+        return state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+    };
+    doubleClickTitle();
+    latest = WaitForScreen("maximised", [&](const QImage&) { return maximised(); });
+    CloseWithTheWindowManager();
+    ASSERT_FALSE(HasFatalFailure());
+
+    startPlacement = kScreen;
+    LaunchProgram({"--empty"}, "^ - Kaleidra$");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(maximised());
+    doubleClickTitle();
+    QRect restored;
+    latest = WaitForScreen("restored", [&](const QImage&) { return !maximised() && (restored = Geometry(window)) == left; });
+    EXPECT_EQ(restored, left);
+    CloseWithTheWindowManager();
+}
+
 // Every dialog and message opens all on the screen, centred on the main window, which lies away
 // from the screen's centre; each is kept as a screenshot among the artefacts.
 TEST_F(DesktopWindowTest, DialogsOpenOverTheWindow)

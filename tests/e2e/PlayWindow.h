@@ -236,7 +236,12 @@ protected:
         ASSERT_FALSE(window.empty()) << "no window with the title " << title << "; the program "
                                      << (program.Running() ? "still runs" : "ended") << ", its output:\n"
                                      << ReadText(artefacts + "program.log");
-        EXPECT_EQ(OuterGeometry(window), startPlacement);
+        // A window manager frames, sizes and maximises the window in steps once it is shown.
+        QRect placed;
+        for (auto deadline = std::chrono::steady_clock::now() + 5s;
+             (placed = OuterGeometry(window)) != startPlacement && std::chrono::steady_clock::now() < deadline;)
+            std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(placed, startPlacement);
         // Without a window manager nobody gives the window the keyboard.
         ASSERT_EQ(screen->Run({"xdotool", "windowfocus", "--sync", window}, 10s), 0);
         // Not synchronous: the pointer may be parked there from the program before.
