@@ -17,11 +17,6 @@ constexpr size_t kInfoHeaderSize = 40;
 constexpr size_t kInfoBlockSize = 1068;
 // What the info block holds behind the 40-byte header.
 constexpr size_t kTableRoom = kInfoBlockSize - kInfoHeaderSize;
-// Pictures over these are refused from their header, before a row is read or memory taken for one,
-// as the other plug-in and the host refuse them: a side, and the pixel count (64 megapixels). They
-// also keep every size within the interface's 32 bits.
-constexpr uint64_t kMaxSide = 16384;
-constexpr uint64_t kMaxPixels = uint64_t{64} << 20;
 
 const char* const kPluginTexts[] = {SPI_INTERFACE_VERSION, "dibreader Ver 0.01", "*.BMP", "test Plug-in"};
 
@@ -44,10 +39,9 @@ void WriteUint32(uint8_t* bytes, uint32_t value)
 
 bool WithinLimits(int32_t width, int32_t height)
 {
-    // A negative height (top-down rows) counts by its size.
-    uint64_t across = static_cast<uint64_t>(std::abs(int64_t{width}));
-    uint64_t down = static_cast<uint64_t>(std::abs(int64_t{height}));
-    return across <= kMaxSide && down <= kMaxSide && across * down <= kMaxPixels;
+    // Refused from the header, before a row is read or memory taken for one; the limits also keep
+    // every size within the interface's 32 bits. A negative height (top-down rows) counts by its size.
+    return SpiPictureFits(std::abs(int64_t{width}), std::abs(int64_t{height}));
 }
 
 bool NameHasBmpExtension(const char* fileName)

@@ -27,8 +27,7 @@ void RaiseAllocationLimit()
 
 bool WithinLimits(QSize size)
 {
-    return size.width() > 0 && size.height() > 0 && size.width() <= kMaxSide && size.height() <= kMaxSide &&
-           int64_t{size.width()} * size.height() <= kMaxPixels;
+    return size.width() > 0 && size.height() > 0 && SpiPictureFits(size.width(), size.height());
 }
 
 // The smallest size of the picture's shape that still covers the largest puzzle picture of its

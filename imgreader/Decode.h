@@ -8,10 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// Pictures above these are refused before they are decoded: a side, and the pixel count
-// (64 megapixels, 16,384 x 4,096).
-constexpr int32_t kMaxSide = 16384;
-constexpr int64_t kMaxPixels = int64_t{64} << 20;
 // Qt's readers refuse to allocate more than this for one picture: the largest accepted picture
 // as 32-bit pixels. Qt's own default (128 MB) would refuse pictures within the limits above.
 constexpr int kAllocationLimitMegabytes = 256;

@@ -28,6 +28,15 @@ constexpr intptr_t SPI_HEAD_ADDRESS_MINIMUM = 65536;
 // Size of the head block the host passes to IsSupported.
 constexpr int SPI_HEAD_BLOCK_SIZE = 2048;
 
+// The largest picture the host takes: 16,384 pixels a side and 64 megapixels. The host refuses a
+// larger result; a plug-in refuses such a picture from its header, before it takes memory for it.
+constexpr int64_t SPI_LARGEST_SIDE = 16384;
+constexpr int64_t SPI_MOST_PIXELS = int64_t{64} << 20;
+inline bool SpiPictureFits(int64_t width, int64_t height)
+{
+    return width <= SPI_LARGEST_SIDE && height <= SPI_LARGEST_SIDE && width * height <= SPI_MOST_PIXELS;
+}
+
 #pragma pack(push, 1)
 struct PictureInfo {
     int32_t left;

@@ -25,11 +25,6 @@ constexpr size_t kInfoHeaderSize = 40;
 
 // imageSize and biSizeImage are 32-bit: no picture may hold more bytes than this.
 constexpr uint64_t kMaxPictureBytes = 0x7FFFFFFF;
-// The plug-ins refuse pictures over 16,384 pixels a side or 64 megapixels before decoding them; a
-// result beyond that, from a faulty plug-in, is refused before its gigabytes of 24-bit pixels are
-// taken.
-constexpr int64_t kMaxPluginSide = 16384;
-constexpr int64_t kMaxPluginPixels = int64_t{64} << 20;
 
 // The core has no window system to ask; white is the window colour of the desktop themes the
 // thumbnails are shown on.
@@ -53,7 +48,9 @@ bool FitsPicture(int32_t width, int32_t height)
 
 bool WithinPluginLimits(int32_t width, int32_t height)
 {
-    return width <= kMaxPluginSide && height <= kMaxPluginSide && int64_t{width} * height <= kMaxPluginPixels;
+    // A result beyond the interface's limits, from a faulty plug-in, is refused before its
+    // gigabytes of 24-bit pixels are taken.
+    return SpiPictureFits(width, height);
 }
 
 // A zero-filled buffer, or null when the memory is not there.
