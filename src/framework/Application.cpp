@@ -105,7 +105,7 @@ void CWinApp::OnFileOpen()
 {
     if (!document)
         return;
-    QString path = AskOpenFileName(mainWindow, QString(), document->documentTemplate.Filter());
+    QString path = AskOpenFileName(mainWindow, QString(), document->documentTemplate.Filter(), DialogFolder::Saves);
     if (!path.isEmpty())
         OpenDocumentFile(path);
 }

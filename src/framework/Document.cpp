@@ -133,7 +133,7 @@ bool CDocument::DoSaveAs(QWidget* owner)
 {
     QString suggested = title.isEmpty() ? documentTemplate.newName : title;
     QString path = AskSaveFileName(owner, QString(), documentTemplate.Filter(), suggested + documentTemplate.extension,
-                                   documentTemplate.extension);
+                                   documentTemplate.extension, DialogFolder::Saves);
     return !path.isEmpty() && OnSaveDocument(path, owner);
 }
 

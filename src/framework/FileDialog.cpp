@@ -10,6 +10,8 @@
 
 #include "framework/Placement.h"
 
+QString g_saveFolder;
+
 QStringList TranslateFilter(const QString& filter)
 {
     QStringList parts = filter.split(QLatin1Char('|'));
@@ -56,7 +58,14 @@ void FitColumns(QFileDialog& dialog)
     dialog.resize(size);
 }
 
-QString RunDialog(QFileDialog& dialog)
+QString StartFolder(DialogFolder folder)
+{
+    if (folder == DialogFolder::Saves && !g_saveFolder.isEmpty() && QFileInfo(g_saveFolder).isDir())
+        return g_saveFolder;
+    return QDir::currentPath();
+}
+
+QString RunDialog(QFileDialog& dialog, DialogFolder folder)
 {
     // The descriptions already name their patterns.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -66,37 +75,41 @@ QString RunDialog(QFileDialog& dialog)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     QString chosen = dialog.selectedFiles().first();
-    QDir::setCurrent(QFileInfo(chosen).absolutePath());
+    QString chosenFolder = QFileInfo(chosen).absolutePath();
+    if (folder == DialogFolder::Saves)
+        g_saveFolder = chosenFolder;
+    else
+        QDir::setCurrent(chosenFolder);
     return chosen;
 }
 
-// Saving starts in the working directory, unless the player cannot write there (the game's own
-// pictures, say): then in the home folder, rather than a folder that would only refuse the file.
-QString SaveFolder()
+// Saving starts in its folder, unless the player cannot write there (the game's own pictures,
+// say): then in the home folder, rather than a folder that would only refuse the file.
+QString WritableStartFolder(DialogFolder folder)
 {
-    QString current = QDir::currentPath();
-    return QFileInfo(current).isWritable() ? current : QDir::homePath();
+    QString start = StartFolder(folder);
+    return QFileInfo(start).isWritable() ? start : QDir::homePath();
 }
 
 }  // namespace
 
-QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& filter)
+QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& filter, DialogFolder folder)
 {
-    QFileDialog dialog(parent ? parent : DefaultOwner(), caption, QDir::currentPath());
+    QFileDialog dialog(parent ? parent : DefaultOwner(), caption, StartFolder(folder));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(TranslateFilter(filter));
-    return RunDialog(dialog);
+    return RunDialog(dialog, folder);
 }
 
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
-                        const QString& suggestedName, const QString& defaultExtension)
+                        const QString& suggestedName, const QString& defaultExtension, DialogFolder folder)
 {
-    QFileDialog dialog(parent ? parent : DefaultOwner(), caption, SaveFolder());
+    QFileDialog dialog(parent ? parent : DefaultOwner(), caption, WritableStartFolder(folder));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(TranslateFilter(filter));
     dialog.setDefaultSuffix(defaultExtension.startsWith(QLatin1Char('.')) ? defaultExtension.mid(1) : defaultExtension);
     dialog.selectFile(suggestedName);
-    return RunDialog(dialog);
+    return RunDialog(dialog, folder);
 }

@@ -3,8 +3,10 @@
 #include "shell/SettingsFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
+#include "framework/FileDialog.h"
 #include "framework/Profile.h"
 #include "game/Grids.h"
 
@@ -47,6 +49,7 @@ constexpr IntegerKey kIntegerKeys[] = {
 };
 
 constexpr const char* kDirectoryKey = "Dir";
+constexpr const char* kSaveDirectoryKey = "SaveDir";
 constexpr const char* kLastPictureKey = "LastPicture";
 
 }  // namespace
@@ -75,6 +78,8 @@ void LoadSettings(Settings& settings, const QString& firstDirectory)
     QString stored = profile ? profile->value(QLatin1String(kDirectoryKey), fallback).toString() : fallback;
     QDir::setCurrent(stored);  // a folder that no longer exists leaves the start directory
     settings.directory = QDir::currentPath().toStdString();
+    QString saves = profile ? profile->value(QLatin1String(kSaveDirectoryKey)).toString() : QString();
+    g_saveFolder = !saves.isEmpty() && QFileInfo(saves).isDir() ? saves : QString();
 }
 
 void SaveSettings(const Settings& settings)
@@ -85,6 +90,8 @@ void SaveSettings(const Settings& settings)
     for (const IntegerKey& key : kIntegerKeys)
         profile->setValue(QLatin1String(key.name), settings.*key.member);
     profile->setValue(QLatin1String(kDirectoryKey), QDir::currentPath());
+    if (!g_saveFolder.isEmpty())
+        profile->setValue(QLatin1String(kSaveDirectoryKey), g_saveFolder);
     profile->setValue(QLatin1String(kLastPictureKey), QString::fromStdString(settings.lastPicture));
     profile->sync();
 }

@@ -67,7 +67,7 @@ public:
 
     QStringList shown;
     // Runs on each dialog before it is closed (message boxes excluded); it may open another modal
-    // window, which is answered in turn.
+    // window, which is answered in turn, or close the dialog itself.
     std::function<void(QDialog*)> inspect;
     // Runs on each message box before its button is pressed.
     std::function<void(QMessageBox*)> inspectMessage;
@@ -93,7 +93,9 @@ private:
             shown << text;
             if (inspect)
                 inspect(dialog);
-            dialog->reject();
+            // A dialog the inspection answered itself keeps that answer.
+            if (dialog->isVisible())
+                dialog->reject();
         }
         answering.removeOne(modal);
     }
