@@ -25,6 +25,12 @@ uint32_t Blend(uint32_t under, uint32_t over, uint32_t eighths)
     return result;
 }
 
+// A piece joined to none.
+bool IsLoose(const CPiece& piece)
+{
+    return !piece.joined[Right] && !piece.joined[Down] && !piece.joined[Left] && !piece.joined[Up];
+}
+
 }  // namespace
 
 bool CPuzzle::IsEdgePiece(PieceId id) const
@@ -70,8 +76,7 @@ void CPuzzle::Spread(const Rect& area)
     int32_t slotWidth = 0;
     int32_t slotHeight = 0;
     for (CPiece* piece = sentinel.next; piece; piece = piece->next) {
-        bool single = !piece->joined[Right] && !piece->joined[Down] && !piece->joined[Left] && !piece->joined[Up];
-        if (!single || piece->hidden)
+        if (!IsLoose(*piece) || piece->hidden)
             continue;
         loose.push_back(piece);
         slotWidth = std::max(slotWidth, piece->width);
@@ -88,8 +93,7 @@ void CPuzzle::Spread(const Rect& area)
     const int32_t top = room.top + (room.bottom - room.top - down * slotHeight) / 2;
     std::vector<bool> taken(static_cast<size_t>(across) * static_cast<size_t>(down), false);
     for (const CPiece* piece = sentinel.next; piece; piece = piece->next) {
-        bool single = !piece->joined[Right] && !piece->joined[Down] && !piece->joined[Left] && !piece->joined[Up];
-        if (single || piece->hidden)
+        if (IsLoose(*piece) || piece->hidden)
             continue;
         // The box clipped to the slots, then the slots it touches.
         const int32_t boxLeft = std::max(piece->x, left);
@@ -106,17 +110,17 @@ void CPuzzle::Spread(const Rect& area)
             for (int32_t column = firstColumn; column <= lastColumn; ++column)
                 taken[static_cast<size_t>(row) * static_cast<size_t>(across) + static_cast<size_t>(column)] = true;
     }
-    std::vector<size_t> free;
+    std::vector<size_t> places;
     for (size_t slot = 0; slot < taken.size(); ++slot)
         if (!taken[slot])
-            free.push_back(slot);
+            places.push_back(slot);
     // With groups over every slot the pieces go over the groups rather than nowhere.
-    if (free.empty())
+    if (places.empty())
         for (size_t slot = 0; slot < taken.size(); ++slot)
-            free.push_back(slot);
+            places.push_back(slot);
     for (size_t index = 0; index < loose.size(); ++index) {
         CPiece& piece = *loose[index];
-        size_t slot = free[index % free.size()];
+        size_t slot = places[index % places.size()];
         int32_t column = static_cast<int32_t>(slot % static_cast<size_t>(across));
         int32_t row = static_cast<int32_t>(slot / static_cast<size_t>(across));
         piece.x = left + column * slotWidth + (slotWidth - piece.width) / 2;
