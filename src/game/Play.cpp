@@ -307,11 +307,10 @@ bool CPuzzle::PickUp(int32_t x, int32_t y)
     if (dragGroup)
         Drop();
     CPiece* grabbed = HitTest(x, y);
-    // The snapshot and the frames start from the board as it is drawn without a highlight.
-    if (grabbed)
-        EndJoinHighlight();
     if (!grabbed)
         return false;
+    // The snapshot and the frames start from the board as it is drawn without a highlight.
+    EndJoinHighlight();
     ClearMarks(&sentinel);
     grabbed->MarkGroup();
 
