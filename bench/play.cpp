@@ -1,6 +1,6 @@
 // Speed of play on the largest puzzle (80 x 60 pieces of a 1600 x 1200 picture): drag frames with
-// one piece and with half the puzzle, the drop of that half, and storing and loading a progress
-// file against building the same puzzle anew.
+// one piece and with half the puzzle, the drop of that half, spreading every piece, and storing
+// and loading a progress file against building the same puzzle anew.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "game/Progress.h"
 #include "game/Puzzle.h"
 #include "game/Shell.h"
+#include "game/Table.h"
 
 namespace {
 
@@ -172,6 +173,20 @@ void BM_LoadProgress(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadProgress)->Unit(benchmark::kMillisecond);
+
+// Spreading every piece of the largest puzzle, all loose, over its whole table (as the view shows
+// it at its fit) with the board drawn again: the work the command does on the window's thread.
+void BM_SpreadLoosePieces(benchmark::State& state)
+{
+    StartLargestPuzzle();
+    SetUpTableForPuzzle();
+    g_puzzle.Start(LargestPicturePath().c_str(), kColumns, kRows);
+    const Rect table = {0, 0, g_display.width, g_display.height};
+    for (auto _ : state)
+        g_puzzle.Spread(table);
+    state.counters["pieces"] = kColumns * kRows;
+}
+BENCHMARK(BM_SpreadLoosePieces)->Unit(benchmark::kMillisecond);
 
 // Building the same puzzle anew, as the new-puzzle flow does it (without the depth shuffle), for
 // comparison with the load.

@@ -4,26 +4,61 @@
 #include "game/Display.h"
 #include "platform/Thread.h"
 #include "game/Puzzle.h"
+#include "game/Settings.h"
 
 void CPuzzle::DrawBoard(CSurface* target)
 {
     if (!target) {
         target = g_display.backBuffer.get();
         g_display.MarkAllChanged();
+        // The whole board drawn anew shows no highlight.
+        joinHighlight = {};
     }
     if (!target)
         return;
+    DrawRows(*target, 0, target->Height());
+}
+
+void CPuzzle::DrawBoardRows(int32_t firstRow, int32_t endRow)
+{
+    CSurface* target = g_display.backBuffer.get();
+    if (!target)
+        return;
+    firstRow = std::max(firstRow, 0);
+    endRow = std::min(endRow, target->Height());
+    if (firstRow >= endRow)
+        return;
+    g_display.MarkChanged({0, firstRow, target->Width(), endRow});
+    DrawRows(*target, firstRow, endRow);
+}
+
+void CPuzzle::DrawRows(CSurface& target, int32_t firstRow, int32_t endRow)
+{
+    PrepareGhost();
+    const bool withGhost = g_settings.ghostPicture && ghost;
+    int32_t ghostX = 0;
+    int32_t ghostY = 0;
+    GhostOrigin(ghostX, ghostY);
     // Bands of rows are drawn on the machine's cores, each with every piece clipped to it: the
     // same pixels as one pass over the whole board.
-    const int32_t rows = target->Height();
-    SplitAcrossCores(static_cast<size_t>(std::max(rows, 0)), [this, target](size_t top, size_t end) {
-        const int32_t first = static_cast<int32_t>(top);
-        const int32_t last = static_cast<int32_t>(end);
-        target->FillRows(boardColour, first, last);
+    SplitAcrossCores(static_cast<size_t>(std::max(endRow - firstRow, 0)),
+                     [&, this](size_t begin, size_t end) {
+        const int32_t first = firstRow + static_cast<int32_t>(begin);
+        const int32_t last = firstRow + static_cast<int32_t>(end);
+        target.FillRows(boardColour, first, last);
+        if (withGhost) {
+            // The faint picture lies under every piece: its rows within this band.
+            int32_t from = std::max(first, ghostY);
+            int32_t to = std::min(last, ghostY + ghost->Height());
+            if (from < to)
+                target.Copy({ghostX, from, ghostX + ghost->Width(), to}, *ghost,
+                            {0, from - ghostY, ghost->Width(), to - ghostY}, false);
+        }
         // From the bottom piece up to the sentinel, which has no surface, so that later pieces
         // cover earlier ones.
         for (CPiece* piece = bottom; piece; piece = piece->prev)
-            piece->Blit(target, first, last);
+            if (!piece->hidden)
+                piece->Blit(&target, first, last);
     });
 }
 

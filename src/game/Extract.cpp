@@ -205,6 +205,8 @@ void CPuzzle::FrameOwnedPixels(CPiece& piece, const Rect& owned)
     piece.sourceHeight = (box.bottom - box.top + 6) & ~1;
     piece.x = box.left - 2;
     piece.y = box.top - 2;
+    piece.homeX = piece.x;
+    piece.homeY = piece.y;
     piece.pixels = std::make_unique<uint8_t[]>(static_cast<size_t>(piece.sourceWidth) *
                                                static_cast<size_t>(piece.sourceHeight) * 3);
 }

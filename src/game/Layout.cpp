@@ -93,7 +93,9 @@ void CPuzzle::ScatterPieces()
                    static_cast<int32_t>(cellWidth);
         piece->y = static_cast<int32_t>(
             RandomBelow(g_display.height - static_cast<int32_t>(cellHeight), 0));
-        piece->rotation = static_cast<int32_t>(RandomBelow(4.0, 0));
+        // Drawn also for an upright puzzle, so that the same seed places its pieces alike.
+        int32_t rotation = static_cast<int32_t>(RandomBelow(4.0, 0));
+        piece->rotation = uprightOnly ? 0 : rotation;
         pieces.push_back(piece);
     }
     BuildSurfaces(pieces, g_settings.pieceMode != 0);

@@ -2,7 +2,9 @@
 // the completion flow.
 #include "game/Puzzle.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "game/Display.h"
 #include "image/Kld.h"
@@ -190,7 +192,7 @@ bool CPuzzle::FindSnap(const CPiece& dragged, Offset& correction)
     Offset offset = {0, 0};
     for (int direction = 0; direction < 4; ++direction) {
         const CPiece* neighbour = PieceById(dragged.id + kDirectionDelta[direction]);
-        if (!neighbour || neighbour->stackPlace == 0)
+        if (!neighbour || neighbour->stackPlace == 0 || neighbour->hidden)
             continue;
         if (found && found->stackPlace < neighbour->stackPlace)
             continue;
@@ -207,22 +209,89 @@ bool CPuzzle::FindSnap(const CPiece& dragged, Offset& correction)
     return true;
 }
 
-void CPuzzle::JoinWithBoard(CPiece& piece)
+bool CPuzzle::JoinWithBoard(CPiece& piece)
 {
     // Only grid neighbours can join, and linking an existing pair again changes nothing, so
     // trying the four neighbours that lie on the board is the same as trying the whole board.
-    // While nothing is dragged every piece is on the board.
+    // While nothing is dragged every piece is on the board. A hidden piece is not there to the
+    // player, so nothing joins it.
+    bool linked = false;
     for (int direction = 0; direction < 4; ++direction) {
         CPiece* neighbour = PieceById(piece.id + kDirectionDelta[direction]);
-        if (neighbour && (!dragGroup || neighbour->stackPlace != 0))
-            piece.TryJoin(*neighbour);
+        if (!neighbour || (dragGroup && neighbour->stackPlace == 0) || neighbour->hidden)
+            continue;
+        bool before = piece.joined[direction] == neighbour;
+        if (piece.TryJoin(*neighbour) && !before)
+            linked = true;
     }
+    return linked;
+}
+
+namespace {
+
+// Adds to members, from index from on, every unmarked piece linked to one of them, marking it.
+void GrowGroup(std::vector<CPiece*>& members, size_t from)
+{
+    for (size_t index = from; index < members.size(); ++index)
+        for (CPiece* neighbour : members[index]->joined)
+            if (neighbour && !neighbour->mark) {
+                neighbour->mark = 1;
+                members.push_back(neighbour);
+            }
+}
+
+void AddBox(Rect& area, const CPiece& piece)
+{
+    if (area.right <= area.left) {
+        area = {piece.x, piece.y, piece.x + piece.width, piece.y + piece.height};
+        return;
+    }
+    area = {std::min(area.left, piece.x), std::min(area.top, piece.y),
+            std::max(area.right, piece.x + piece.width), std::max(area.bottom, piece.y + piece.height)};
+}
+
+}  // namespace
+
+std::vector<CPiece*> CPuzzle::PullInNeighbours(CPiece& dropped, Rect& moved)
+{
+    ClearMarks(&sentinel);
+    dropped.mark = 1;
+    std::vector<CPiece*> members = {&dropped};
+    GrowGroup(members, 0);
+    // Both groups are rigid, so every pair of neighbours between them asks for the same move.
+    for (size_t index = 0; index < members.size(); ++index)
+        for (int direction = 0; direction < 4; ++direction) {
+            CPiece* neighbour = PieceById(members[index]->id + kDirectionDelta[direction]);
+            int32_t dx = 0;
+            int32_t dy = 0;
+            if (!neighbour || neighbour->mark || neighbour->hidden ||
+                !neighbour->SnapOffset(*members[index], snapRadius, dx, dy))
+                continue;
+            size_t first = members.size();
+            neighbour->mark = 1;
+            members.push_back(neighbour);
+            GrowGroup(members, first);
+            for (size_t pulled = first; pulled < members.size(); ++pulled) {
+                CPiece& piece = *members[pulled];
+                AddBox(moved, piece);
+                piece.x += dx;
+                piece.y += dy;
+                AddBox(moved, piece);
+            }
+            size_t end = members.size();
+            for (size_t pulled = first; pulled < end; ++pulled)
+                JoinWithBoard(*members[pulled]);
+            // Groups that already lay exactly in place beside the pulled one are now linked too.
+            GrowGroup(members, first);
+        }
+    return members;
 }
 
 CPiece* CPuzzle::HitTest(int32_t x, int32_t y)
 {
     for (CPiece* piece = sentinel.next; piece; piece = piece->next) {
-        if (x < piece->x || x >= piece->x + piece->width || y < piece->y || y >= piece->y + piece->height)
+        if (piece->hidden || x < piece->x || x >= piece->x + piece->width || y < piece->y ||
+            y >= piece->y + piece->height)
             continue;
         grabX = x - piece->x;
         grabY = y - piece->y;
@@ -240,6 +309,8 @@ bool CPuzzle::PickUp(int32_t x, int32_t y)
     CPiece* grabbed = HitTest(x, y);
     if (!grabbed)
         return false;
+    // The snapshot and the frames start from the board as it is drawn without a highlight.
+    EndJoinHighlight();
     ClearMarks(&sentinel);
     grabbed->MarkGroup();
 
@@ -331,8 +402,10 @@ void CPuzzle::Drop()
     if (!dragGroup)
         return;
     CPiece* last = dragGroup;
+    bool joined = false;
     for (CPiece* piece = dragGroup; piece; piece = piece->next) {
-        JoinWithBoard(*piece);
+        if (JoinWithBoard(*piece))
+            joined = true;
         piece->mark = 0;
         last = piece;
     }
@@ -350,7 +423,20 @@ void CPuzzle::Drop()
     // group as still held.
     CPiece* dropped = dragGroup;
     dragGroup = nullptr;
-    if (dropped->MarkGroup() == columns * rows)
+    int32_t count = 0;
+    if (joined) {
+        // Snapped in place beside a neighbour: groups lying nearly in place beside it follow, so
+        // that a picture that looks complete is.
+        Rect moved = {};
+        std::vector<CPiece*> members = PullInNeighbours(*dropped, moved);
+        if (moved.right > moved.left)
+            DrawBoardRows(moved.top, moved.bottom);
+        HighlightGroup(members);
+        count = static_cast<int32_t>(members.size());
+    } else {
+        count = dropped->MarkGroup();
+    }
+    if (count == columns * rows)
         Complete();
 }
 

@@ -44,6 +44,7 @@ bool ReadProgressFile(const uint8_t* bytes, size_t size, ProgressFile& file)
     file.elapsed = ReadInt32(bytes + 16);
     file.pictureWidth = ReadInt32(bytes + 20);
     file.pictureHeight = ReadInt32(bytes + 24);
+    file.uprightOnly = (ReadUint32(bytes + kProgressFlagsOffset) & kProgressUprightOnly) != 0;
     if (file.pictureWidth == 0) {
         file.pictureWidth = 800;
         file.pictureHeight = 600;
@@ -68,7 +69,7 @@ bool ReadProgressFile(const uint8_t* bytes, size_t size, ProgressFile& file)
     file.records.resize(count);
     for (PieceRecord& piece : file.records) {
         piece = {ReadInt16(record), ReadInt16(record + 2), ReadInt16(record + 4), ReadInt16(record + 6)};
-        if (piece.rotation < 0 || piece.rotation > 3)
+        if (piece.rotation < 0 || piece.rotation > 3 || (file.uprightOnly && piece.rotation != 0))
             return false;
         // Every stacking place from 1 to N exactly once.
         if (piece.depth < 1 || static_cast<size_t>(piece.depth) > count || depthSeen[piece.depth])
@@ -113,6 +114,7 @@ bool StoreProgress(const DocumentFields& document, std::vector<uint8_t>& out)
     WriteUint32(out.data() + 16, static_cast<uint32_t>(CurrentTime() - document.startTime));
     WriteInt32(out.data() + 20, g_pictureWidth);
     WriteInt32(out.data() + 24, g_pictureHeight);
+    WriteUint32(out.data() + kProgressFlagsOffset, g_puzzle.uprightOnly ? kProgressUprightOnly : 0);
     std::memcpy(out.data() + kProgressHeaderSize, document.picturePath.data(), document.picturePath.size());
 
     // A group still held is numbered above the board, where the drop will put it. Dropping it
@@ -146,6 +148,7 @@ void RebuildPuzzle(const ProgressFile& file, const std::string& resolved, Docume
 {
     Shell().ShowPreviewPicture(resolved);
     g_puzzle.seed = file.seed;
+    g_puzzle.uprightOnly = file.uprightOnly;
     // The stored layout replaces the scatter, so the pieces are placed and built once, from the file.
     g_puzzle.CutLoadedPicture(file.columns, file.rows);
     g_puzzle.ExtractPieces();
@@ -171,6 +174,7 @@ void RebuildPuzzle(const ProgressFile& file, const std::string& resolved, Docume
         piece->depth = 0;
         g_puzzle.JoinWithBoard(*piece);
     }
+    g_puzzle.ApplyEdgeFilter();
     g_puzzle.DrawBoard(nullptr);
     g_puzzle.SnapshotBoard();
 

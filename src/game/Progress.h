@@ -15,6 +15,10 @@ constexpr size_t kProgressHeaderSize = 64;
 constexpr size_t kPicturePathSize = 272;
 constexpr size_t kPieceRecordSize = 8;
 constexpr uint32_t kProgressMagic = 0x01010000;
+// The first word of the header's reserved bytes holds flags; readers that know none of them read
+// it as the zero it always was. Bit 0: the pieces never turn (every rotation is then 0).
+constexpr size_t kProgressFlagsOffset = 28;
+constexpr uint32_t kProgressUprightOnly = 1;
 
 struct PieceRecord {
     int16_t x;
@@ -31,6 +35,7 @@ struct ProgressFile {
     int32_t elapsed = 0;
     int32_t pictureWidth = 0;
     int32_t pictureHeight = 0;
+    bool uprightOnly = false;
     std::string picturePath;
     std::vector<PieceRecord> records;  // in PieceId order
 };
@@ -46,7 +51,8 @@ bool StoreProgress(const DocumentFields& document, std::vector<uint8_t>& out);
 
 // Reads and checks a progress file's bytes into file: an offered grid and picture size (a width of
 // 0 stands for 800 x 600), a path ended within its block, and for every piece a record with a
-// quarter-turn rotation and a stacking place, each from 1 to N exactly once. Changes nothing else;
+// quarter-turn rotation (0 in a game whose pieces never turn) and a stacking place, each from 1
+// to N exactly once. Flags it does not know are passed over. Changes nothing else;
 // false when the file is damaged.
 bool ReadProgressFile(const uint8_t* bytes, size_t size, ProgressFile& file);
 

@@ -100,6 +100,11 @@ public:
     // while a group is dragged, by the snap search (which neighbour a walk down the board list
     // would meet first) and the drop (which neighbours lie on the board).
     uint32_t stackPlace = 0;
+    // Where the box's top-left corner lies in the solved picture: where its pixels come from.
+    int32_t homeX = 0;
+    int32_t homeY = 0;
+    // Left out of drawing, picking and snapping while only the edge pieces are shown.
+    bool hidden = false;
     CPiece* prev = nullptr;
     CPiece* next = nullptr;
 };
@@ -165,7 +170,8 @@ public:
     bool PickUp(int32_t x, int32_t y);
     void Drop();
     CPiece* HitTest(int32_t x, int32_t y);
-    void JoinWithBoard(CPiece& piece);
+    // True when the piece was linked with a board piece it was not linked with before.
+    bool JoinWithBoard(CPiece& piece);
     // While a group is dragged: the first board piece (in stacking order) in snap contact with
     // dragged; correction receives the offset that puts dragged in place beside it.
     bool FindSnap(const CPiece& dragged, Offset& correction);
@@ -177,8 +183,28 @@ public:
     void SendGroupToBack(CPiece& piece);
     void ReverseDepth();
 
+    // Play aids, called by the view's commands.
+    // True for a piece on the picture's border.
+    bool IsEdgePiece(PieceId id) const;
+    // Hides every group without an edge piece while g_settings.edgesOnly is set, shows every piece
+    // otherwise; called when the switch flips and when a puzzle starts or loads. Nothing moves.
+    void ApplyEdgeFilter();
+    // Lays the loose pieces that are shown (those joined to none) out without overlap over the
+    // part of area that no group covers, in stacking order, row by row, each keeping its turn;
+    // the board is redrawn. Pieces beyond the room are dealt again over the same places, so
+    // that no place holds more than one more piece than another. Nothing happens during a drag.
+    void Spread(const Rect& area);
+    // Called by the view some half a second after a drop that joined: the joined group is drawn
+    // again without its highlight. Nothing happens when no highlight is shown.
+    void EndJoinHighlight();
+    bool JoinHighlighted() const { return joinHighlight.right > joinHighlight.left; }
+    // Where the top-left corner of the faint picture under the pieces lies on the table.
+    void GhostOrigin(int32_t& x, int32_t& y) const;
+
     // Drawing.
     void DrawBoard(CSurface* target);
+    // The rows from firstRow up to endRow of the back buffer drawn anew.
+    void DrawBoardRows(int32_t firstRow, int32_t endRow);
     void SnapshotBoard();
     void ComputeBoardColour();
     // Builds every board piece's surface again in a new look; the board is not redrawn.
@@ -211,6 +237,8 @@ public:
     int32_t grabX = 0;
     int32_t grabY = 0;
     uint32_t seed = 0;
+    // The pieces of this puzzle were dealt upright and never turn.
+    bool uprightOnly = false;
     bool ready = false;
     double cellWidth = 0.0;
     double cellHeight = 0.0;
@@ -227,6 +255,21 @@ private:
     void ComposeGroup();
     // Destroys the pieces of a group still held (they are outside the board list).
     void DiscardDragGroup();
+    // After a drop that joined: every neighbouring group within the snapping distance of its
+    // exact place beside the grown group is moved there and joined, until none is left. Returns
+    // the group's pieces (marked); moved grows by every box before and after its move.
+    std::vector<CPiece*> PullInNeighbours(CPiece& dropped, Rect& moved);
+    // Tints the pieces of the group on the back buffer, where they show, until EndJoinHighlight.
+    void HighlightGroup(const std::vector<CPiece*>& members);
+    // The faint picture for the board colour, made when first drawn after a change.
+    void PrepareGhost();
+    // Draws the rows from firstRow up to endRow of target: board colour, faint picture, pieces.
+    void DrawRows(CSurface& target, int32_t firstRow, int32_t endRow);
+
+    // The back-buffer rectangle that shows a highlight; empty when none is shown.
+    Rect joinHighlight = {};
+    std::unique_ptr<CSurface> ghost;
+    uint32_t ghostColour = 0;
 
     // Index from PieceId to piece: row * columns + column.
     std::vector<CPiece*> pieceIndex;

@@ -21,6 +21,9 @@ struct Settings {
     std::string lastPicture;       // "LastPicture": the picture's path; empty before the first
     int32_t lastSize = 2;          // "LastSize": the picture-size list's entry (800 x 600)
     int32_t lastGrid = 2;          // "LastGrid": the grid list's entry (12 : 9)
+    int32_t lastUpright = 0;       // "LastUpright": pieces dealt upright, never turned
+    int32_t edgesOnly = 0;         // "EdgesOnly": only the groups with an edge piece are shown
+    int32_t ghostPicture = 0;      // "GhostPicture": a faint picture under the pieces
 };
 
 extern Settings g_settings;

@@ -21,6 +21,7 @@ bool CPuzzle::Start(const char* path, int32_t columns, int32_t rows)
         BuildPieces();
         ReleaseCut();
         KeepInsideBoard();
+        ApplyEdgeFilter();
         return true;
     } catch (const std::bad_alloc&) {
         // Half a puzzle is no puzzle: what was made of it goes, and the shell tells the player.
@@ -54,6 +55,8 @@ void CPuzzle::CutLoadedPicture(int32_t columns, int32_t rows)
     // drop (no joins, no completion).
     DiscardDragGroup();
     sentinel.DeleteFollowing();
+    ghost.reset();
+    joinHighlight = {};
     bottom = &sentinel;
     pieceIndex.clear();
     this->columns = columns;

@@ -22,7 +22,9 @@ CPiece* NumberStack(CPiece& sentinel)
 bool CPuzzle::TurnOrRestack(int32_t x, int32_t y)
 {
     if (dragGroup) {
-        TurnGroup();
+        // The pieces of an upright puzzle never turn; a held group stays as it is.
+        if (!uprightOnly)
+            TurnGroup();
         return true;
     }
     CPiece* piece = HitTest(x, y);

@@ -33,21 +33,23 @@ bool CKaleidraDoc::OnNewDocument()
     dialog.path = QString::fromStdString(g_settings.lastPicture);
     dialog.sizeIndex = g_settings.lastSize;
     dialog.gridIndex = g_settings.lastGrid;
+    dialog.upright = g_settings.lastUpright != 0;
     if (dialog.DoModal() != IDOK)
         return false;  // the puzzle, its file, its time and its modified state stay as they were
     // The next new puzzle offers these choices again, in this run and the next.
     g_settings.lastPicture = dialog.path.toStdString();
     g_settings.lastSize = dialog.sizeIndex;
     g_settings.lastGrid = dialog.gridIndex;
+    g_settings.lastUpright = dialog.upright ? 1 : 0;
     QString failure = StartPuzzle(dialog.path, dialog.fileName, dialog.columns, dialog.rows, dialog.pictureWidth,
-                                  dialog.pictureHeight);
+                                  dialog.pictureHeight, dialog.upright);
     if (!failure.isEmpty())
         MessageBoxOk(nullptr, failure);
     return true;
 }
 
 QString CKaleidraDoc::StartPuzzle(const QString& path, const QString& fileName, int32_t columns, int32_t rows,
-                                  int32_t width, int32_t height)
+                                  int32_t width, int32_t height, bool upright)
 {
     CDocument::OnNewDocument();
     UsePictureSize(width, height);
@@ -57,6 +59,7 @@ QString CKaleidraDoc::StartPuzzle(const QString& path, const QString& fileName, 
     SetTitle(PuzzleTitle(fileName));
     SeedStreamsFromClock();
     g_puzzle.seed = NextRandom(0);
+    g_puzzle.uprightOnly = upright;
     QString failure;
     try {
         SetUpTableForPuzzle();

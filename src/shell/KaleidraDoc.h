@@ -14,11 +14,12 @@ public:
     // puzzle or the document changes.
     bool OnNewDocument() override;
     // Makes the new document a puzzle of the picture at path (fileName its name) with the grid, at
-    // the picture size width x height, which becomes the process-wide one, seeded from the clock.
+    // the picture size width x height, which becomes the process-wide one, seeded from the clock;
+    // with upright, its pieces are dealt upright and never turn.
     // Empty, or the message for the player when the picture cannot be loaded or memory for the
     // puzzle cannot be had: the board is then empty and the document untitled.
     QString StartPuzzle(const QString& path, const QString& fileName, int32_t columns, int32_t rows,
-                        int32_t width, int32_t height);
+                        int32_t width, int32_t height, bool upright = false);
 
     DocumentFields fields;
     // The first new document of this run has been made (or a file was opened instead).

@@ -42,6 +42,13 @@ CKaleidraView::CKaleidraView(QWidget* parent) : QWidget(parent)
     }
     edgeTimer.setInterval(30);
     connect(&edgeTimer, &QTimer::timeout, this, [this] { ScrollNearEdge(); });
+    // Long enough to be seen, short enough not to stand in the way.
+    highlightTimer.setInterval(500);
+    highlightTimer.setSingleShot(true);
+    connect(&highlightTimer, &QTimer::timeout, this, [] {
+        g_puzzle.EndJoinHighlight();
+        g_puzzle.Tick();
+    });
 }
 
 CKaleidraView::~CKaleidraView()
@@ -270,6 +277,8 @@ void CKaleidraView::OnLButtonDown()
 void CKaleidraView::OnLButtonUp()
 {
     g_puzzle.Drop();
+    if (g_puzzle.JoinHighlighted())
+        highlightTimer.start();
     g_puzzle.Tick();
 }
 
@@ -306,9 +315,40 @@ void CKaleidraView::OnThickPieces()
     g_puzzle.RebuildSurfaces(g_settings.pieceMode != 0);
     // The board in the new look at once, and the snapshot that a held group's frames restore the
     // board from; the group itself keeps its look until it is dropped.
+    RedrawBoard();
+}
+
+void CKaleidraView::RedrawBoard()
+{
     g_puzzle.DrawBoard(nullptr);
     if (g_puzzle.dragGroup && g_puzzle.snapshot)
         g_puzzle.DrawBoard(g_puzzle.snapshot.get());
+    g_puzzle.Tick();
+}
+
+void CKaleidraView::OnEdgesOnly()
+{
+    g_settings.edgesOnly = 1 - g_settings.edgesOnly;
+    g_puzzle.ApplyEdgeFilter();
+    RedrawBoard();
+}
+
+void CKaleidraView::OnGhostPicture()
+{
+    g_settings.ghostPicture = 1 - g_settings.ghostPicture;
+    RedrawBoard();
+}
+
+void CKaleidraView::OnSpread()
+{
+    if (g_puzzle.dragGroup)
+        return;
+    FollowTable();
+    QSize viewport = transform.Viewport();
+    QPoint topLeft = transform.ToTable(QPoint(0, 0));
+    QPoint bottomRight = transform.ToTable(QPoint(viewport.width(), viewport.height()));
+    g_puzzle.Spread({topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()});
+    SetModified();
     g_puzzle.Tick();
 }
 

@@ -56,6 +56,11 @@ public:
     void OnReverseDepth();
     // The thick-piece switch: "PieceMode" flipped, every piece rebuilt and the board redrawn.
     void OnThickPieces();
+    // The switches of the edge pieces alone and of the faint picture: flipped, the board redrawn.
+    void OnEdgesOnly();
+    void OnGhostPicture();
+    // Spreads the loose pieces over the part of the table in view.
+    void OnSpread();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -81,6 +86,8 @@ private:
     void ApplyTransform();
     // A group held while the view moves under it follows the pointer's new table point.
     void FollowPointer();
+    // The board and, while a group is held, the snapshot drawn anew; then shown.
+    void RedrawBoard();
     // Runs a change of the zoom or scroll on the current table, then shows it.
     void ChangeTransform(const std::function<void()>& change);
     QPoint ViewportCentre() const;
@@ -101,4 +108,6 @@ private:
     QPoint panFrom;
     int wheelRemainder = 0;
     QTimer edgeTimer;
+    // Ends the highlight of a group that joined, a moment after the drop.
+    QTimer highlightTimer;
 };

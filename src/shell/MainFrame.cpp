@@ -64,6 +64,9 @@ bool CMainFrame::HasHandler(int id)
     case ID_ZOOM_OUT:
     case ID_SHOW_WHOLE:
     case ID_ACTUAL_SIZE:
+    case ID_EDGES_ONLY:
+    case ID_GHOST_PICTURE:
+    case ID_SPREAD:
         return true;
     default:
         return false;
@@ -127,6 +130,11 @@ void CMainFrame::UpdateMenu()
         item->setCheckable(true);
         item->setChecked(g_settings.pieceMode != 0);
     }
+    for (auto [id, flag] : {std::pair{ID_EDGES_ONLY, g_settings.edgesOnly}, std::pair{ID_GHOST_PICTURE, g_settings.ghostPicture}})
+        if (QAction* item = menuItems.value(id)) {
+            item->setCheckable(true);
+            item->setChecked(flag != 0);
+        }
     // The greyed place-holder stands in for the list while it is empty.
     const QStringList& files = application.RecentFiles();
     for (int i = 0; i < recentItems.size(); ++i) {
@@ -194,6 +202,15 @@ void CMainFrame::OnCommand(int id)
         break;
     case ID_ACTUAL_SIZE:
         view->OnActualSize();
+        break;
+    case ID_EDGES_ONLY:
+        view->OnEdgesOnly();
+        break;
+    case ID_GHOST_PICTURE:
+        view->OnGhostPicture();
+        break;
+    case ID_SPREAD:
+        view->OnSpread();
         break;
     default:
         break;

@@ -36,6 +36,9 @@ enum Command {
     ID_ZOOM_OUT = 32781,
     ID_SHOW_WHOLE = 32782,
     ID_ACTUAL_SIZE = 32783,
+    ID_EDGES_ONLY = 32795,
+    ID_GHOST_PICTURE = 32796,
+    ID_SPREAD = 32797,
 };
 
 class CMainFrame : public QMainWindow {

@@ -1,6 +1,7 @@
 // The new-puzzle dialog: lists, preview, cipher-grid rules and the results of OK.
 #include "shell/NewPuzzleDlg.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@ constexpr int kGridNote = 1008;
 constexpr int kPictureField = 1017;
 constexpr int kBrowse = 1018;
 constexpr int kViewer = 1012;
+constexpr int kUpright = 1019;
 constexpr int kLandscapeCount = 7;
 
 QString Format(const char* key, auto... values)
@@ -75,6 +77,7 @@ void CNewPuzzleDlg::OnInitDialog()
         grids->addItem(Format("PieceCount", grid[0] * grid[1], grid[0], grid[1]));
     grids->setCurrentRow(gridIndex);
     sizes->setCurrentIndex(sizeIndex);
+    Item<QCheckBox>(kUpright)->setChecked(upright);
     // After the size: the preview takes the size's orientation.
     Item<QLineEdit>(kPictureField)->setText(path);
 }
@@ -163,6 +166,7 @@ void CNewPuzzleDlg::OnOK()
         return;
     sizeIndex = size;
     gridIndex = Item<QListWidget>(kGridList)->currentRow();
+    upright = Item<QCheckBox>(kUpright)->isChecked();
     if (size < kLandscapeCount) {
         pictureWidth = g_pictureWidths[size];
         pictureHeight = pictureWidth / 4 * 3;

@@ -1,5 +1,5 @@
 // CNewPuzzleDlg: the player chooses a picture, its size and the piece grid, with a preview. A
-// cipher picture brings its own grid. The caller may set path, sizeIndex and gridIndex before it
+// cipher picture brings its own grid. The caller may set path, sizeIndex, gridIndex and upright before it
 // runs, to offer earlier choices again; on OK the results are in the public fields, for the caller
 // to start the puzzle with and to keep. The dialog changes nothing outside itself.
 #pragma once
@@ -27,6 +27,8 @@ public:
     // The entries of the picture-size list and of the grid list.
     int sizeIndex = 2;
     int gridIndex = 2;
+    // The pieces are dealt upright and never turn.
+    bool upright = false;
 
 protected:
     void OnInitDialog() override;

@@ -46,6 +46,9 @@ constexpr IntegerKey kIntegerKeys[] = {
     {"Fixation", &Settings::fixation, 0, 1},
     {"LastSize", &Settings::lastSize, 0, kSizeEntries - 1},
     {"LastGrid", &Settings::lastGrid, 0, kGridEntries - 1},
+    {"LastUpright", &Settings::lastUpright, 0, 1},
+    {"EdgesOnly", &Settings::edgesOnly, 0, 1},
+    {"GhostPicture", &Settings::ghostPicture, 0, 1},
 };
 
 constexpr const char* kDirectoryKey = "Dir";

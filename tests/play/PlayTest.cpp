@@ -95,7 +95,8 @@ TEST_F(SnapTest, DifferentRotationsNeverSnapOrJoin)
     EXPECT_EQ(dragged->joined[Left], nullptr);
 }
 
-// A piece dropped exactly in the corner between two board neighbours joins both.
+// A piece dropped exactly in the corner between two board neighbours joins both, and with them
+// the piece that completes the square.
 TEST_F(SnapTest, DropBesideTwoNeighboursJoinsBoth)
 {
     CPiece* topLeft = AddPiece(0, 100, 100);
@@ -108,13 +109,14 @@ TEST_F(SnapTest, DropBesideTwoNeighboursJoinsBoth)
     g_puzzle.Drop();
     EXPECT_TRUE(Joined(topRight, Down, dragged));
     EXPECT_TRUE(Joined(bottomLeft, Right, dragged));
-    // The two board pieces were never dropped beside each other, so they stay apart.
-    EXPECT_EQ(topLeft->joined[Right], nullptr);
-    EXPECT_EQ(topLeft->joined[Down], nullptr);
+    // The third board piece lies in place beside both: the drop that joined takes it in too.
+    EXPECT_TRUE(Joined(topLeft, Right, topRight));
+    EXPECT_TRUE(Joined(topLeft, Down, bottomLeft));
 }
 
-// Joining needs exactness: a group snapped beside one board piece does not join a second board
-// piece that lies one pixel off.
+// Joining needs exactness: a group snapped beside one board piece does not join, by itself, a
+// second board piece that lies one pixel off; the drop that joined pulls that piece into place
+// first, and then links it.
 TEST_F(SnapTest, JoiningNeedsExactness)
 {
     CPiece* left = AddPiece(0, 100, 100);
@@ -127,10 +129,11 @@ TEST_F(SnapTest, JoiningNeedsExactness)
     ASSERT_EQ(g_puzzle.dragGroup, first);
     DragTo(100 + kCell + 4, 100);
     EXPECT_EQ(first->x, 100 + kCell);
+    EXPECT_FALSE(second->TryJoin(*right));
     g_puzzle.Drop();
     EXPECT_TRUE(Joined(left, Right, first));
-    EXPECT_EQ(second->joined[Right], nullptr);
-    EXPECT_EQ(right->joined[Left], nullptr);
+    EXPECT_EQ(right->x, 100 + 3 * kCell);
+    EXPECT_TRUE(Joined(second, Right, right));
 }
 
 using DragTest = PlayTest;

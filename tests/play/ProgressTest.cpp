@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "game/Progress.h"
+#include "game/Table.h"
 
 namespace {
 
@@ -329,6 +330,7 @@ TEST_F(ProgressTest, DamagedFilesAreRefusedWithNothingChanged)
         {"depth N + 1", [&](auto& b) { put16(b, records + 6, 13); }},
         {"depth negative", [&](auto& b) { put16(b, records + 6, -1); }},
         {"depth twice", [&](auto& b) { put16(b, records + 6, b[records + 8 + 6]); }},
+        {"turned piece of an upright game", [&](auto& b) { put32(b, 28, 1), put16(b, records + 4, 1); }},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -542,6 +544,67 @@ TEST_F(ProgressTest, PicturePathOnlyLeadsToLoadableFiles)
         EXPECT_EQ(TakeBoardState(), before);
         EXPECT_EQ(document.picturePath, shell.document.picturePath);
     }
+}
+
+// A puzzle dealt upright is stored with the flag in the header's first reserved word and loads as
+// it was: upright, never turning. A game that turns keeps that word zero, as every file had it.
+TEST_F(ProgressTest, AnUprightGameLoadsUpright)
+{
+    EXPECT_EQ(Store()[kProgressFlagsOffset], 0);
+    g_puzzle.uprightOnly = true;
+    ASSERT_TRUE(g_puzzle.Start(picturePath.c_str(), 4, 3));
+    for (CPiece* piece = g_puzzle.sentinel.next; piece; piece = piece->next)
+        EXPECT_EQ(piece->rotation, 0);
+    PlaceBeside(1, 0);
+    std::vector<PieceState> saved = TakeBoardState();
+    std::vector<uint8_t> bytes = Store();
+    EXPECT_EQ(bytes[kProgressFlagsOffset], 1);
+
+    g_puzzle.uprightOnly = false;
+    ASSERT_TRUE(g_puzzle.Start(picturePath.c_str(), 4, 3));
+    ASSERT_EQ(LoadProgress(bytes.data(), bytes.size(), shell.document), nullptr);
+    EXPECT_TRUE(g_puzzle.uprightOnly);
+    EXPECT_EQ(TakeBoardState(), saved);
+    EXPECT_EQ(Store(), bytes);
+    g_puzzle.uprightOnly = false;
+}
+
+// The faint picture lies under every piece at its own place: drawn, it changes the board there;
+// a piece over it still shows its own pixels; switched off, the board is plain again.
+TEST_F(ProgressTest, TheGhostPictureLiesUnderThePieces)
+{
+    SetUpTableForPuzzle();
+    ASSERT_TRUE(g_puzzle.Start(picturePath.c_str(), 4, 3));
+    int32_t originX = 0;
+    int32_t originY = 0;
+    g_puzzle.GhostOrigin(originX, originY);
+    CPiece* piece = g_puzzle.sentinel.next;
+    piece->x = originX + 100;
+    piece->y = originY + 100;
+    std::unique_ptr<CSurface> plain = CSurface::Create(g_display.width, g_display.height);
+    g_puzzle.DrawBoard(plain.get());
+    g_settings.ghostPicture = 1;
+    std::unique_ptr<CSurface> ghosted = CSurface::Create(g_display.width, g_display.height);
+    g_puzzle.DrawBoard(ghosted.get());
+    g_settings.ghostPicture = 0;
+    const int32_t width = g_display.width;
+    size_t changed = 0;
+    for (int32_t y = originY; y < originY + 384; ++y)
+        for (int32_t x = originX; x < originX + 512; ++x) {
+            size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            bool underPiece = piece->Covers(x - piece->x, y - piece->y);
+            if (underPiece)
+                EXPECT_EQ(ghosted->Pixels()[at], plain->Pixels()[at]);
+            else if (ghosted->Pixels()[at] != plain->Pixels()[at])
+                ++changed;
+        }
+    EXPECT_GT(changed, 512u * 384u * 9 / 10);
+    // Beyond the picture's place the board is its plain colour.
+    EXPECT_EQ(ghosted->Pixels()[static_cast<size_t>(originY + 384) * static_cast<size_t>(width) + 600],
+              g_puzzle.boardColour);
+    std::unique_ptr<CSurface> again = CSurface::Create(g_display.width, g_display.height);
+    g_puzzle.DrawBoard(again.get());
+    EXPECT_TRUE(std::equal(plain->Pixels(), plain->Pixels() + width * g_display.height, again->Pixels()));
 }
 
 }  // namespace

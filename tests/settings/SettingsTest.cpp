@@ -160,6 +160,12 @@ TEST_F(SettingsTest, OutOfRangeValuesGiveDefaults)
         {{QStringLiteral("DrawCursorFlag")}, {2}, {0}, &Settings::drawCursor},
         {{QStringLiteral("SE")}, {INT_MAX}, {1}, &Settings::soundEffects},
         {{QStringLiteral("Fixation")}, {INT_MIN}, {0}, &Settings::fixation},
+        {{QStringLiteral("EdgesOnly")}, {2}, {0}, &Settings::edgesOnly},
+        {{QStringLiteral("EdgesOnly")}, {1}, {1}, &Settings::edgesOnly},
+        {{QStringLiteral("GhostPicture")}, {-1}, {0}, &Settings::ghostPicture},
+        {{QStringLiteral("GhostPicture")}, {1}, {1}, &Settings::ghostPicture},
+        {{QStringLiteral("LastUpright")}, {INT_MAX}, {0}, &Settings::lastUpright},
+        {{QStringLiteral("LastUpright")}, {1}, {1}, &Settings::lastUpright},
     };
     for (const Case& c : cases) {
         Profile().clear();
