@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QStyleOptionComboBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,7 +25,11 @@
 #include "game/Progress.h"
 #include "game/Puzzle.h"
 #include "image/PictureFilter.h"
+#include "platform/Clock.h"
+#include "shell/CompleteDlg.h"
+#include "shell/ConvertDlg.h"
 #include "shell/LanguageChoice.h"
+#include "shell/NewPuzzleDlg.h"
 
 namespace {
 
@@ -137,6 +144,19 @@ std::string ClippedTexts(const CDialog& dialog)
             int box = check->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check) +
                       check->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, check);
             fits = TextWidth(*check, text) + box <= check->width();
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            int field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+            for (int i = 0; i < combo->count(); ++i)
+                if (combo->fontMetrics().horizontalAdvance(combo->itemText(i)) > field)
+                    clipped += " [" + combo->itemText(i).toStdString() + "]";
+        }
+        if (auto* list = qobject_cast<QListWidget*>(widget)) {
+            for (int i = 0; i < list->count(); ++i)
+                if (list->visualItemRect(list->item(i)).width() < list->fontMetrics().horizontalAdvance(list->item(i)->text()))
+                    clipped += " [" + list->item(i)->text().toStdString() + "]";
         }
         if (!fits)
             clipped += " [" + text.toStdString() + "]";
@@ -256,7 +276,9 @@ TEST_F(LanguageTest, ResourcesSpeakTheChosenLanguage)
     EXPECT_EQ(CoreText(kOutOfMemory), QString::fromUtf8(kOutOfMemory));
 }
 
-// No text of a dialog template is cut off by its control, in either language.
+// No text of a dialog is cut off by its control, in either language: the templates' texts, and
+// those the dialogs fill in (the new-puzzle dialog's sizes and grids, the converter's grids, the
+// longest time of the completion dialog).
 TEST_F(LanguageTest, DialogTextsFitTheirControls)
 {
     for (const char* language : {"ja", "en"}) {
@@ -265,5 +287,15 @@ TEST_F(LanguageTest, DialogTextsFitTheirControls)
             CDialog dialog(id);
             EXPECT_EQ(ClippedTexts(dialog), "") << language << ", dialog " << id;
         }
+        CNewPuzzleDlg newPuzzle;
+        newPuzzle.InitDialog();
+        EXPECT_EQ(ClippedTexts(newPuzzle), "") << language << ", the new-puzzle dialog";
+        CConvertDlg converter;
+        converter.InitDialog();
+        EXPECT_EQ(ClippedTexts(converter), "") << language << ", the converter";
+        CCompleteDlg complete;
+        complete.startTime = static_cast<int32_t>(CurrentTime() - (99 * 3600 + 59 * 60 + 59));
+        complete.InitDialog();
+        EXPECT_EQ(ClippedTexts(complete), "") << language << ", the completion dialog";
     }
 }
