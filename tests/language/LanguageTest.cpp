@@ -1,6 +1,6 @@
 // The program's two languages: which one the locale, the option and the setting choose, that the
-// English catalogue translates every text of the resources, and that every dialog's texts fit
-// their controls in both languages.
+// English catalogue translates every text of the resources, that every dialog's texts fit their
+// controls in both languages, and that the help of each language names every key.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,6 +27,8 @@
 #include "image/PictureFilter.h"
 #include "platform/Clock.h"
 #include "shell/CompleteDlg.h"
+#include "shell/HelpWindow.h"
+#include "shell/MainFrame.h"
 #include "shell/ConvertDlg.h"
 #include "shell/LanguageChoice.h"
 #include "shell/NewPuzzleDlg.h"
@@ -297,5 +299,22 @@ TEST_F(LanguageTest, DialogTextsFitTheirControls)
         complete.startTime = static_cast<int32_t>(CurrentTime() - (99 * 3600 + 59 * 60 + 59));
         complete.InitDialog();
         EXPECT_EQ(ClippedTexts(complete), "") << language << ", the completion dialog";
+    }
+}
+
+// Each language has its help page, and each page names every key of the accelerator table that
+// runs a command.
+TEST_F(LanguageTest, HelpNamesEveryKey)
+{
+    for (const char* language : {"ja", "en"}) {
+        QFile page(CHelpWindow::PageFor(QLatin1String(language)).mid(3));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << language;
+        QString text = QString::fromUtf8(page.readAll());
+        for (const AcceleratorResource& accelerator : LoadAcceleratorResource(128)) {
+            if (CMainFrame::HasHandler(accelerator.id)) {
+                EXPECT_TRUE(text.contains(accelerator.key.toString(QKeySequence::PortableText)))
+                    << language << ": " << accelerator.key.toString().toStdString();
+            }
+        }
     }
 }
