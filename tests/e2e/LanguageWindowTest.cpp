@@ -1,6 +1,7 @@
 // The program in its two languages: started in an English locale every menu and dialog speaks
-// English, and the help opens on F1; in a Japanese locale, in the C locale and with "--lang ja"
-// the screens are the same to the pixel. Every screen is kept among the artefacts.
+// English; in the C locale and in a Japanese one the screens are Japanese, to the pixel the same
+// whether the locale or "--lang ja" chose it; F1 opens the help in each language; the setting
+// goes before the locale. Every screen is kept among the artefacts.
 #include "PlayWindow.h"
 
 namespace {
