@@ -85,8 +85,8 @@ def write_catalogue(path, language, contexts, translations):
             if not translation:
                 missing.append(f"{name}: {source!r}")
             lines += ["    <message>",
-                      f"        <extracomment>{xml_text(' '.join(dict.fromkeys(places)))}</extracomment>",
                       f"        <source>{xml_text(source)}</source>",
+                      f"        <extracomment>{xml_text(' '.join(dict.fromkeys(places)))}</extracomment>",
                       f"        <translation{state}>{xml_text(translation)}</translation>",
                       "    </message>"]
         lines.append("</context>")
