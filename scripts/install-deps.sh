@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev
-  qt6-image-formats-plugins qt6-translations-l10n
+  qt6-image-formats-plugins qt6-translations-l10n qt6-l10n-tools
   fonts-ipafont-gothic
   xvfb openbox xdotool x11-utils imagemagick python3
   libgtest-dev libgmock-dev libbenchmark-dev

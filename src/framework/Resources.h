@@ -54,7 +54,16 @@ QIcon LoadIconResource(int id);
 QImage LoadBitmapResource(int id);
 // Where the snap click lies, for the sound player.
 QString SoundResourceUrl();
-// Installs the toolkit's own texts (file dialogs, standard buttons) in the language of the
-// resources' texts, string "Language", so that they match the program's. Called by start-up once
-// the application object exists; false when the toolkit has no translation for that language.
+// The language of the texts above: "ja", the texts as written (the default), or "en", through the
+// English catalogue compiled into the program. Called by start-up before the first text is read;
+// texts read earlier keep their language. False, and nothing changes, when there is no catalogue.
+bool UseLanguage(const QString& language);
+QString ProgramLanguage();
+// Where the catalogue of a language lies among the compiled-in resources.
+QString CataloguePath(const QString& language);
+// A text of the core (a failure reason, a filter's description) in the program's language.
+QString CoreText(const char* text);
+// Installs the toolkit's own texts (file dialogs, standard buttons) in the program's language, so
+// that they match the program's. Called by start-up once the application object exists; false
+// when the toolkit has no translation for that language.
 bool LoadToolkitTranslation();

@@ -3,7 +3,7 @@
 
 #include "image/PluginList.h"
 
-std::string PictureFilter(const std::string& dialogFilter, bool withCipher)
+std::string PictureFilter(const std::string& dialogFilter, bool withCipher, const std::string& description)
 {
     std::string patterns;
     for (const std::string& pattern : g_pluginList.Patterns())
@@ -16,6 +16,6 @@ std::string PictureFilter(const std::string& dialogFilter, bool withCipher)
         return dialogFilter;
     // First, so that a dialog opens on every picture the game can play; the dialog's own entries
     // follow in their order.
-    std::string entry = std::string(kAllPicturesDescription) + "|" + patterns + "|";
+    std::string entry = description + "|" + patterns + "|";
     return entry + (dialogFilter.empty() ? "|" : dialogFilter);
 }

@@ -64,7 +64,8 @@ void CConvertDlg::ShowPreview(const QString& path)
 
 void CConvertDlg::OnBrowse()
 {
-    QString filter = QString::fromStdString(PictureFilter(Text("ConverterFilter").toStdString(), false));
+    QString filter = QString::fromStdString(PictureFilter(Text("ConverterFilter").toStdString(), false,
+                                                                  CoreText(kAllPicturesDescription).toStdString()));
     QString chosen = AskOpenFileName(this, ResourceString(57344), filter);
     if (chosen.isEmpty())
         return;

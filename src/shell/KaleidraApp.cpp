@@ -163,7 +163,7 @@ void CKaleidraApp::StartFirstPuzzle()
     QString failure = kaleidraDocument.StartPuzzle(picture, QFileInfo(picture).fileName(), kFirstColumns,
                                                    kFirstRows, kFirstPictureWidth, kFirstPictureHeight);
     OnDocumentChanged();
-    if (failure == QString::fromUtf8(kOutOfMemory))
+    if (failure == CoreText(kOutOfMemory))
         MessageBoxOk(nullptr, failure);
 }
 

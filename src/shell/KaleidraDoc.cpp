@@ -68,7 +68,7 @@ QString CKaleidraDoc::StartPuzzle(const QString& path, const QString& fileName, 
         g_puzzle.ShuffleDepth();
     } catch (const std::bad_alloc&) {
         g_puzzle.EmptyBoard();
-        failure = QString::fromUtf8(kOutOfMemory);
+        failure = CoreText(kOutOfMemory);
     }
     fields.startTime = static_cast<int32_t>(CurrentTime());
     g_puzzle.DrawBoard(nullptr);
@@ -98,7 +98,7 @@ QString CKaleidraDoc::Load(const uint8_t* bytes, size_t size)
             QString picture = DecodeFileName(resolved.empty() ? file.picturePath : resolved);
             return ResourceString(QStringLiteral("ProgressPictureFailed")).arg(UnreadablePictureMessage(picture));
         }
-        return QString::fromUtf8(failure);
+        return CoreText(failure);
     }
     SetUpTableForLoadedGame();
     // New after a loaded file asks for a puzzle at once.
@@ -108,7 +108,7 @@ QString CKaleidraDoc::Load(const uint8_t* bytes, size_t size)
 
 QString CKaleidraDoc::OpenFailedMessage() const
 {
-    return QString::fromUtf8(kProgressOpenFailed);
+    return CoreText(kProgressOpenFailed);
 }
 
 size_t CKaleidraDoc::LargestFile() const

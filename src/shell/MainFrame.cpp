@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "shell/AboutDlg.h"
+#include "shell/HelpWindow.h"
 #include "shell/KaleidraApp.h"
 #include "shell/KaleidraView.h"
 #include "shell/PreviewDlg.h"
@@ -53,6 +54,7 @@ bool CMainFrame::HasHandler(int id)
     case ID_FILE_SAVE:
     case ID_FILE_SAVE_AS:
     case ID_APP_ABOUT:
+    case ID_HELP:
     case ID_APP_EXIT:
     case ID_REVERSE_DEPTH:
     case ID_PREVIEW:
@@ -169,6 +171,15 @@ void CMainFrame::OnCommand(int id)
         about.DoModal();
         break;
     }
+    case ID_HELP:
+        if (!help) {
+            help = new CHelpWindow(this);
+            CentreOnOwner(*help);
+        }
+        help->show();
+        help->raise();
+        help->activateWindow();
+        break;
     case ID_REVERSE_DEPTH:
         view->OnReverseDepth();
         break;

@@ -9,6 +9,7 @@
 #include <string>
 
 class CKaleidraApp;
+class CHelpWindow;
 class CKaleidraView;
 class CPreviewDlg;
 class QAction;
@@ -25,6 +26,7 @@ enum Command {
     ID_FILE_SAVE_AS = 57604,
     ID_FILE_MRU_FILE1 = 57616,
     ID_APP_ABOUT = 57664,
+    ID_HELP = 57670,
     ID_APP_EXIT = 57665,
     ID_REVERSE_DEPTH = 32771,
     ID_PREVIEW = 32773,
@@ -65,6 +67,8 @@ public:
 
     CKaleidraView* view = nullptr;
     CPreviewDlg* preview = nullptr;
+    // Made when the help is first asked for.
+    CHelpWindow* help = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

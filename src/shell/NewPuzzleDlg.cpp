@@ -132,7 +132,8 @@ void CNewPuzzleDlg::paintEvent(QPaintEvent* event)
 
 void CNewPuzzleDlg::OnBrowse()
 {
-    QString filter = QString::fromStdString(PictureFilter(ResourceString(QStringLiteral("PictureFilter")).toStdString(), true));
+    QString filter = QString::fromStdString(PictureFilter(ResourceString(QStringLiteral("PictureFilter")).toStdString(), true,
+                                                                  CoreText(kAllPicturesDescription).toStdString()));
     QString chosen = AskOpenFileName(this, ResourceString(57344), filter);
     if (!chosen.isEmpty())
         Item<QLineEdit>(kPictureField)->setText(chosen);

@@ -54,6 +54,7 @@ constexpr IntegerKey kIntegerKeys[] = {
 constexpr const char* kDirectoryKey = "Dir";
 constexpr const char* kSaveDirectoryKey = "SaveDir";
 constexpr const char* kLastPictureKey = "LastPicture";
+constexpr const char* kLanguageKey = "Language";
 
 }  // namespace
 
@@ -97,4 +98,10 @@ void SaveSettings(const Settings& settings)
         profile->setValue(QLatin1String(kSaveDirectoryKey), g_saveFolder);
     profile->setValue(QLatin1String(kLastPictureKey), QString::fromStdString(settings.lastPicture));
     profile->sync();
+}
+
+QString LoadLanguageSetting()
+{
+    std::unique_ptr<QSettings> profile = OpenProfile();
+    return profile ? profile->value(QLatin1String(kLanguageKey)).toString() : QString();
 }

@@ -14,3 +14,7 @@ void LoadSettings(Settings& settings, const QString& firstDirectory = QString())
 // Called once at exit: writes the settings, the current working directory and the saved games'
 // folder (once there is one) to the profile.
 void SaveSettings(const Settings& settings);
+// Called by start-up before the first text is read: the profile's "Language", a language the
+// player chose over the system's ("ja" or "en"); empty when none is stored. The program only
+// reads it, so it stays as the player wrote it.
+QString LoadLanguageSetting();

@@ -15,6 +15,11 @@ cmake --install "$build" --prefix "$prefix" > "$scratch/install.log"
 desktop-file-validate "$share/applications/kaleidra.desktop"
 grep -qx 'Exec=kaleidra %f' "$share/applications/kaleidra.desktop"
 grep -qx 'MimeType=application/x-kaleidra-progress;' "$share/applications/kaleidra.desktop"
+# Named and described in English, with the Japanese forms beside.
+for key in Name GenericName Comment; do
+  grep -qx "$key=[ -~]*" "$share/applications/kaleidra.desktop"
+  grep -q "^$key\[ja\]=." "$share/applications/kaleidra.desktop"
+done
 xmllint --noout "$share/mime/packages/kaleidra.xml"
 update-mime-database "$share/mime"
 grep -qx '50:application/x-kaleidra-progress:\*\.djs' "$share/mime/globs2"

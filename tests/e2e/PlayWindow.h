@@ -226,6 +226,12 @@ protected:
         environment["XDG_RUNTIME_DIR"] = home + "runtime";
         environment["QT_QPA_PLATFORM"] = std::nullopt;  // the other Qt tests' offscreen platform
         environment["KALEIDRA_BUILD_DIR"] = KALEIDRA_BUILD_DIR;
+        // The program speaks the locale's language: the checks read the Japanese screens of the C
+        // locale, whatever the machine's, unless a test asks for another.
+        environment["LANGUAGE"] = std::nullopt;
+        environment["LC_ALL"] = std::nullopt;
+        environment["LC_MESSAGES"] = std::nullopt;
+        environment["LANG"] = "C.UTF-8";
         for (const auto& [name, value] : extra)
             environment[name] = value;
         std::vector<std::string> command = {KALEIDRA_SOURCE_DIR "/scripts/play.sh"};
