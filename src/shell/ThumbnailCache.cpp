@@ -2,14 +2,14 @@
 // entries written whole under a temporary name and renamed.
 #include "shell/ThumbnailCache.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string_view>
 #include <sys/stat.h>
 
@@ -44,17 +44,56 @@ bool MakeFolders(const std::string& path)
     }
 }
 
+uint32_t ReadBigEndian(const uint8_t* bytes)
+{
+    return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+           static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
+}
+
+// The text chunks of a PNG file, key to value: tEXt, and iTXt that is not compressed. Read from
+// the chunks themselves: Qt's reader hands keys with colons in them out cut.
+std::map<std::string, std::string> TextChunks(const std::vector<uint8_t>& png)
+{
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::map<std::string, std::string> texts;
+    if (png.size() < 8 || std::memcmp(png.data(), kSignature, 8) != 0)
+        return texts;
+    for (size_t at = 8; png.size() - at >= 12;) {
+        const size_t length = ReadBigEndian(&png[at]);
+        if (length > png.size() - at - 12)
+            break;
+        const std::string type(reinterpret_cast<const char*>(&png[at + 4]), 4);
+        const std::string data(reinterpret_cast<const char*>(&png[at + 8]), length);
+        at += 12 + length;
+        const size_t end = data.find('\0');
+        if (end == std::string::npos)
+            continue;
+        if (type == "tEXt") {
+            texts.emplace(data.substr(0, end), data.substr(end + 1));
+        } else if (type == "iTXt" && data.size() > end + 2 && data[end + 1] == 0) {
+            // Not compressed: a language tag and a translated key, each ended by a zero, then the text.
+            size_t language = data.find('\0', end + 3);
+            size_t translated = language == std::string::npos ? language : data.find('\0', language + 1);
+            if (translated != std::string::npos)
+                texts.emplace(data.substr(0, end), data.substr(translated + 1));
+        } else if (type == "IEND") {
+            break;
+        }
+    }
+    return texts;
+}
+
 // The entry at path when it is a regular file whose keys name the URI and the time.
 bool ReadEntry(const std::string& path, const std::string& uri, int64_t modified, std::vector<uint8_t>& png)
 {
     if (!ReadWholeFile(path, png, kLargestEntry) || png.empty())
         return false;
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(png.data()), static_cast<qsizetype>(png.size()));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    return reader.text(QLatin1String(kUriKey)) == QString::fromStdString(uri) &&
-           reader.text(QLatin1String(kModifiedKey)) == QString::number(modified);
+    std::map<std::string, std::string> texts = TextChunks(png);
+    auto matches = [&texts](const char* key, const std::string& value) {
+        auto found = texts.find(key);
+        return found != texts.end() && found->second == value;
+    };
+    return matches(kUriKey, uri) && matches(kModifiedKey, std::to_string(modified));
 }
 
 // Writes the picture with its keys as folder/name, through a temporary file renamed over it.
