@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <unordered_map>
@@ -31,6 +32,9 @@ constexpr int kTreeImageWidth = 16;
 // The smallest the window can be made, in pixels.
 constexpr int kMinimumWidth = 556;
 constexpr int kMinimumHeight = 376;
+// How often the window collects the thumbnails handed in while some are still to come: soon
+// enough that a thumbnail appears with its neighbours, seldom enough to cost nothing.
+constexpr int kCollectInterval = 10;
 
 // The name as the file system spells it travels with each tree item and list entry; the text
 // shown may have lost bytes that are not UTF-8.
@@ -178,6 +182,9 @@ CImageListDlg::CImageListDlg() : CDialog(132)
     connect(tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* selected) { OnSelChangedTree(selected); });
     connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowView(); });
+    collect = new QTimer(this);
+    collect->setInterval(kCollectInterval);
+    connect(collect, &QTimer::timeout, this, [this] { TakeThumbnails(); });
     list->viewport()->installEventFilter(this);
 }
 
@@ -265,20 +272,20 @@ void CImageListDlg::ScanFolder()
     for (int row = 0; row < itemCount; ++row)
         paths.push_back(PathIn(listedFolder, model->At(row).name));
     jobs = std::make_shared<CThumbnailJobs>(std::move(paths), ThumbnailCacheFolder(), thumbWidth, thumbHeight, makeThumbnail);
-    jobs->onResults = [this] { TakeThumbnails(); };
     viewFirst = 0;
     viewLast = -1;
     FollowView();
     CWorkQueue& queue = BackgroundQueue();
     for (size_t worker = 0; worker < std::min(queue.Workers(), static_cast<size_t>(itemCount)); ++worker)
         queue.Post([shared = jobs] { shared->Work(); });
+    collect->start();
 }
 
 void CImageListDlg::AbandonThumbnails()
 {
+    collect->stop();
     if (!jobs)
         return;
-    jobs->onResults = nullptr;
     jobs->Abandon();
     jobs.reset();
 }
@@ -286,6 +293,11 @@ void CImageListDlg::AbandonThumbnails()
 bool CImageListDlg::ThumbnailsDone() const
 {
     return !jobs || jobs->Done();
+}
+
+bool CImageListDlg::RowShown(int row) const
+{
+    return model->Holds(row);
 }
 
 size_t CImageListDlg::HeldThumbnails() const
@@ -331,6 +343,8 @@ void CImageListDlg::FollowView()
     for (int row = std::max(first - span, 0); row <= std::min(last + span, itemCount - 1); ++row)
         if (!model->Holds(row))
             jobs->MakeAgain(row);
+    if (!collect->isActive() && !jobs->Done())
+        collect->start();
 }
 
 void CImageListDlg::TakeThumbnails()
@@ -341,6 +355,8 @@ void CImageListDlg::TakeThumbnails()
     for (CThumbnailJobs::Result& result : jobs->TakeResults())
         if (result.row < itemCount)
             model->Hold(result.row, result.thumbnail, centre);
+    if (jobs->Done())
+        collect->stop();
 }
 
 void CImageListDlg::resizeEvent(QResizeEvent* event)

@@ -21,6 +21,7 @@
 class QLineEdit;
 class QListView;
 class QSplitter;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class CThumbnailModel;
@@ -38,6 +39,8 @@ public:
     void ScanFolder();
     // Whether every entry of the folder has its thumbnail, or has none to have.
     bool ThumbnailsDone() const;
+    // Whether the entry at the row shows what its file gave: a thumbnail, or a blank tile for none.
+    bool RowShown(int row) const;
     // The thumbnails kept at the moment; never more than kHeldThumbnails.
     size_t HeldThumbnails() const;
 
@@ -82,5 +85,6 @@ private:
     QTreeWidget* tree;
     QListView* list;
     QSplitter* splitter;
+    QTimer* collect;  // collects the workers' results while some are to come
     CThumbnailModel* model;
 };

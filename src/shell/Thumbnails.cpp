@@ -1,8 +1,6 @@
 // Making thumbnails on the background queue's workers, and the order the rows are taken in.
 #include "shell/Thumbnails.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -203,18 +201,4 @@ void CThumbnailJobs::HandIn(int row, QImage thumbnail)
     if (abandoned)
         return;
     results.push_back(Result{row, std::move(thumbnail)});
-    // One call for a batch of results. Posted under the lock: once Abandon has returned, nothing
-    // more is posted, so the window may go, and the application after it.
-    if (results.size() == 1) {
-        if (QCoreApplication* application = QCoreApplication::instance()) {
-            QMetaObject::invokeMethod(
-                application,
-                [weak = weak_from_this()] {
-                    std::shared_ptr<CThumbnailJobs> jobs = weak.lock();
-                    if (jobs && jobs->onResults)
-                        jobs->onResults();
-                },
-                Qt::QueuedConnection);
-        }
-    }
 }

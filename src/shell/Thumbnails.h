@@ -43,8 +43,9 @@ struct ThumbnailRequest {
 QImage MakeThumbnail(const ThumbnailRequest& request);
 
 // The thumbnails of one folder's rows, shared by the window and the workers that make them. The
-// window never waits for a worker: the lock is held only to take a row or hand in a result.
-class CThumbnailJobs : public std::enable_shared_from_this<CThumbnailJobs> {
+// window never waits for a worker: the lock is held only to take a row or hand in a result, and
+// the window collects the results on a timer of its own.
+class CThumbnailJobs {
 public:
     using Maker = std::function<QImage(const ThumbnailRequest&)>;
     struct Result {
@@ -66,8 +67,6 @@ public:
     std::vector<Result> TakeResults();
     // Whether every row has its result taken by the window.
     bool Done();
-    // Called on the window thread when results wait to be taken; cleared by the window before it goes.
-    std::function<void()> onResults;
 
     // The workers' loop: takes rows and makes them until none is left or the jobs are abandoned.
     void Work();
