@@ -20,6 +20,9 @@ namespace {
 // No entry the cache holds is near this; anything larger is not read.
 constexpr size_t kLargestEntry = 4 * 1024 * 1024;
 
+// Qt's PNG writer takes the zlib level as (100 - quality) x 9 / 91: 89 gives level 1.
+constexpr int kFastestPngQuality = 89;
+
 const char kUriKey[] = "Thumb::URI";
 const char kModifiedKey[] = "Thumb::MTime";
 const char kSizeKey[] = "Thumb::Size";
@@ -112,6 +115,8 @@ bool WriteEntry(const std::string& folder, const std::string& name, QImage pictu
     if (!file.open() || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     QImageWriter writer(&file, "png");
+    // zlib's fastest level: a tenth of the default's time for a slightly larger entry.
+    writer.setQuality(kFastestPngQuality);
     if (!writer.write(picture) || !file.flush())
         return false;
     if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
