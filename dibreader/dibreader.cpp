@@ -269,7 +269,8 @@ SPI_EXPORT int32_t GetPicture(const char* source, int32_t length, uint32_t flag,
     WriteUint32(info, kInfoHeaderSize);  // biSize and biPlanes stand if the read supplies less
     info[12] = 1;
 
-    int32_t result = flag != 0
+    // A request for a reduced picture is not taken up: a BMP is read whole at little cost.
+    int32_t result = (flag & SPI_INPUT_MASK) != 0
         ? ReadFromMemory(reinterpret_cast<const uint8_t*>(source), length, info, bitsHandle)
         : ReadFromFile(source, length, info, bitsHandle);
     LocalUnlock(infoBlock);

@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QRgba64>
 
+#include <algorithm>
 #include <mutex>
 
 #include "Completeness.h"
@@ -43,6 +44,18 @@ QSize CapSize(QSize size)
     if (boxWidth * height >= boxHeight * width)
         return QSize(static_cast<int>(boxWidth), static_cast<int>((height * boxWidth + width - 1) / width));
     return QSize(static_cast<int>((width * boxHeight + height - 1) / height), static_cast<int>(boxHeight));
+}
+
+// A size reduced, keeping its shape, until its longer side is side long; a smaller one as it is.
+QSize ReduceSize(QSize size, int32_t side)
+{
+    int64_t longer = std::max(size.width(), size.height());
+    if (side <= 0 || longer <= side)
+        return size;
+    auto reduce = [longer, side](int64_t length) {
+        return static_cast<int>(std::max<int64_t>((length * side + longer - 1) / longer, 1));
+    };
+    return QSize(reduce(size.width()), reduce(size.height()));
 }
 
 // A reader bound to one format, over bytes that stay where they are.
@@ -176,7 +189,7 @@ int32_t MeasurePicture(const uint8_t* bytes, size_t size, QSize& delivered)
     return SPI_SUCCESS;
 }
 
-int32_t DecodePicture(const uint8_t* bytes, size_t size, QImage& picture)
+int32_t DecodePicture(const uint8_t* bytes, size_t size, QImage& picture, int32_t reducedSide)
 {
     picture = QImage();
     CPictureSource source(bytes, size);
@@ -184,7 +197,7 @@ int32_t DecodePicture(const uint8_t* bytes, size_t size, QImage& picture)
         return source.result;
     // Qt widens a BMP's bit fields wrongly; they are mended at full size, then scaled.
     bool scaleAfter = source.kind == PictureKind::Bmp;
-    QSize capped = CapSize(source.stored);
+    QSize capped = ReduceSize(CapSize(source.stored), reducedSide);
     if (!scaleAfter && capped != source.stored)
         source.reader.setScaledSize(capped);
     QImage image;

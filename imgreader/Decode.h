@@ -21,6 +21,8 @@ constexpr int32_t kLargestShortSide = 1200;
 // The size DecodePicture hands out for the picture in bytes, from its headers alone.
 int32_t MeasurePicture(const uint8_t* bytes, size_t size, QSize& delivered);
 
-// Decodes the picture in bytes into picture (Format_BGR888, top line first). Returns an interface
-// result code; picture is null on failure.
-int32_t DecodePicture(const uint8_t* bytes, size_t size, QImage& picture);
+// Decodes the picture in bytes into picture (Format_BGR888, top line first). With reducedSide
+// above 0 the picture comes reduced, keeping its shape, until its longer side meets that length
+// (a JPEG is then decoded at a fraction of its size, far faster). Returns an interface result
+// code; picture is null on failure.
+int32_t DecodePicture(const uint8_t* bytes, size_t size, QImage& picture, int32_t reducedSide = 0);

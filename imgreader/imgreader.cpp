@@ -73,11 +73,11 @@ int32_t ReadPictureFile(const char* path, int32_t offset, std::vector<uint8_t>& 
     return result;
 }
 
-// The picture's bytes: the caller's memory (flag non-zero, length bytes) or a file read from an offset.
+// The picture's bytes: the caller's memory (SPI_INPUT_MEMORY, length bytes) or a file read from an offset.
 int32_t TakeSource(const char* source, int32_t lengthOrOffset, uint32_t flag, std::vector<uint8_t>& file,
                    const uint8_t*& bytes, size_t& size)
 {
-    if (flag != 0) {
+    if ((flag & SPI_INPUT_MASK) != 0) {
         if (lengthOrOffset < 0)
             return SPI_DATA_BROKEN;
         bytes = reinterpret_cast<const uint8_t*>(source);
@@ -131,7 +131,7 @@ int32_t GetPictureGuarded(const char* source, int32_t length, uint32_t flag, HLO
     if (result != SPI_SUCCESS)
         return result;
     QImage picture;
-    result = DecodePicture(bytes, size, picture);
+    result = DecodePicture(bytes, size, picture, SpiReducedSide(flag));
     if (result != SPI_SUCCESS)
         return result;
     return HandOver(picture, infoHandle, bitsHandle);

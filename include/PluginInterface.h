@@ -58,6 +58,24 @@ using IsSupportedFunction = int32_t (*)(const char* fileName, intptr_t head);
 // offset: with a file name, where the picture starts in the file; with bytes in memory, their count.
 using GetPictureInfoFunction = int32_t (*)(const char* source, int32_t offset, uint32_t flag,
                                            PictureInfo* result);
+// GetPicture's flag. The low three bits say where the picture is: 0 in a file, SPI_INPUT_MEMORY in
+// memory. Bits 16 to 31, when not zero, ask for a picture no larger than needed for a box of that
+// many pixels a side (a thumbnail): a plug-in may then hand out the picture reduced, keeping its
+// shape, as long as its longer side stays at least that long; one that ignores the request hands
+// out the picture as usual. The host reads the size it gets from the picture's header.
+constexpr uint32_t SPI_INPUT_MASK = 7;
+constexpr uint32_t SPI_INPUT_MEMORY = 1;
+constexpr int SPI_REDUCE_SHIFT = 16;
+constexpr int32_t SPI_REDUCE_LARGEST = 0xFFFF;
+inline uint32_t SpiReduceFlag(int32_t side)
+{
+    return side > 0 && side <= SPI_REDUCE_LARGEST ? static_cast<uint32_t>(side) << SPI_REDUCE_SHIFT : 0;
+}
+inline int32_t SpiReducedSide(uint32_t flag)
+{
+    return static_cast<int32_t>(flag >> SPI_REDUCE_SHIFT);
+}
+
 using GetPictureFunction = int32_t (*)(const char* source, int32_t length, uint32_t flag,
                                        HLOCAL* infoHandle, HLOCAL* bitsHandle, SpiProgress progress,
                                        int32_t progressData);

@@ -134,7 +134,8 @@ void CDialog::CreateControls()
             tree->setItemsExpandable(false);
             widget = tree;
         } else if (control.kind == QLatin1String("icons")) {
-            auto* list = new QListWidget(this);
+            // Large icons over a model of the dialog's own, which may hold many thousands.
+            auto* list = new QListView(this);
             list->setViewMode(QListView::IconMode);
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             list->setMovement(QListView::Static);

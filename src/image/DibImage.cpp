@@ -109,13 +109,13 @@ void CDibImage::Discard()
     imageSize = 0;
 }
 
-CDibSection* CDibImage::Load(const char* path)
+CDibSection* CDibImage::Load(const char* path, int32_t reducedSide)
 {
     Discard();
     if (!path)
         return nullptr;
     std::string lower = LowerCase(path);
-    if (CDibSection* loaded = LoadViaPlugin(path))
+    if (CDibSection* loaded = LoadViaPlugin(path, reducedSide))
         return loaded;
     // The plug-ins are asked first, also for cipher files; ".kld" anywhere in the name counts.
     if (lower.find(".kld") != std::string::npos) {
@@ -126,7 +126,7 @@ CDibSection* CDibImage::Load(const char* path)
     return nullptr;
 }
 
-CDibSection* CDibImage::LoadViaPlugin(const char* path)
+CDibSection* CDibImage::LoadViaPlugin(const char* path, int32_t reducedSide)
 {
     uint8_t block[SPI_HEAD_BLOCK_SIZE];
     CSpiPluginList* plugin = nullptr;
@@ -139,7 +139,7 @@ CDibSection* CDibImage::LoadViaPlugin(const char* path)
     }
     // A plug-in that accepts the file but cannot decode it hands it on to the next that accepts it.
     for (; plugin; plugin = plugin->FindForFile(path, block)) {
-        if (CDibSection* decoded = DecodeWith(*plugin, file.data(), static_cast<int32_t>(file.size())))
+        if (CDibSection* decoded = DecodeWith(*plugin, file.data(), static_cast<int32_t>(file.size()), reducedSide))
             return decoded;
     }
     return nullptr;
@@ -156,11 +156,12 @@ CDibSection* CDibImage::LoadFromMemory(const char* name, const uint8_t* data, in
     return nullptr;
 }
 
-CDibSection* CDibImage::DecodeWith(const CSpiPluginList& plugin, const uint8_t* data, int32_t length)
+CDibSection* CDibImage::DecodeWith(const CSpiPluginList& plugin, const uint8_t* data, int32_t length, int32_t reducedSide)
 {
     HLOCAL infoHandle = nullptr;
     HLOCAL bitsHandle = nullptr;
-    if (plugin.getPicture(reinterpret_cast<const char*>(data), length, 1, &infoHandle, &bitsHandle, nullptr, 0) !=
+    uint32_t flag = SPI_INPUT_MEMORY | SpiReduceFlag(reducedSide);
+    if (plugin.getPicture(reinterpret_cast<const char*>(data), length, flag, &infoHandle, &bitsHandle, nullptr, 0) !=
         SPI_SUCCESS) {
         Discard();
         return nullptr;

@@ -46,8 +46,10 @@ public:
     CDibImage& operator=(const CDibImage&) = delete;
 
     // Replaces the picture with the one stored at path. Null when nothing could be loaded; the
-    // object is then empty.
-    CDibSection* Load(const char* path);
+    // object is then empty. With reducedSide above 0 the plug-ins are asked for the picture no
+    // larger than a box of that side needs (for a thumbnail); a plug-in may hand it out at full
+    // size all the same, and a cipher picture always comes whole.
+    CDibSection* Load(const char* path, int32_t reducedSide = 0);
     // Resamples the current picture; null (and nothing changed) on an empty object.
     CDibSection* Scale(int32_t width, int32_t height);
     // Centres the current picture on a width x height canvas of the background colour
@@ -56,7 +58,7 @@ public:
 
     // Decodes a picture file through the first plug-in that accepts it and decodes it: when one
     // fails, the next plug-in that accepts the file is tried.
-    CDibSection* LoadViaPlugin(const char* path);
+    CDibSection* LoadViaPlugin(const char* path, int32_t reducedSide = 0);
     // The same for a picture held in memory under a file name (the plug-ins are asked with it).
     CDibSection* LoadFromMemory(const char* name, const uint8_t* data, int32_t length);
     // Takes over the two blocks of a successful GetPicture (BITMAPINFO, rows bottom line first):
@@ -76,7 +78,7 @@ public:
 private:
     // One plug-in's attempt: GetPicture from memory and the take-over. Null, and the object
     // empty, when either fails.
-    CDibSection* DecodeWith(const CSpiPluginList& plugin, const uint8_t* data, int32_t length);
+    CDibSection* DecodeWith(const CSpiPluginList& plugin, const uint8_t* data, int32_t length, int32_t reducedSide = 0);
     // The cipher branch of Load: reads a cipher file and decodes its payload.
     CDibSection* LoadCipherFile(const char* path);
     bool ExpandTo24();

@@ -1,6 +1,5 @@
 // Worker threads: a procedure on a thread of its own, started suspended, resumed, asked for its
-// exit code and waited for. The image browser makes its thumbnails on one. And work shared among
-// the machine's cores.
+// exit code and waited for. And work shared among the machine's cores.
 #pragma once
 
 #include <atomic>

@@ -1,18 +1,26 @@
-// The image browser: folder tree, thumbnail list, the thumbnail worker and its timer.
+// The image browser: folder tree, splitter, thumbnail list and the model that keeps the thumbnails
+// near the view.
 #include "shell/ImageListDlg.h"
 
+#include <QAbstractListModel>
+#include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPixmap>
-#include <QTimerEvent>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/Resources.h"
 #include "platform/Folders.h"
+#include "platform/WorkQueue.h"
+#include "shell/ThumbnailCache.h"
 
 namespace {
 
@@ -21,10 +29,12 @@ constexpr int kTree = 1013;
 constexpr int kList = 1015;
 constexpr int kTreeImages = 139;
 constexpr int kTreeImageWidth = 16;
-constexpr int kTimerInterval = 50;
 // The smallest the window can be made, in pixels.
 constexpr int kMinimumWidth = 556;
 constexpr int kMinimumHeight = 376;
+// How often the window collects the thumbnails handed in while some are still to come: soon
+// enough that a thumbnail appears with its neighbours, seldom enough to cost nothing.
+constexpr int kCollectInterval = 10;
 
 // The name as the file system spells it travels with each tree item and list entry; the text
 // shown may have lost bytes that are not UTF-8.
@@ -35,84 +45,106 @@ std::string NameOf(const QTreeWidgetItem* item)
     return item->data(0, kNameRole).toByteArray().toStdString();
 }
 
-std::string NameOf(const QListWidgetItem* entry)
-{
-    return entry->data(kNameRole).toByteArray().toStdString();
-}
-
 QString Shown(const std::string& name)
 {
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-// A thumbnail as the list draws it: the section's rows turned top line first.
-QPixmap ThumbnailPixmap(const CDibImage& picture)
-{
-    const CDibSection& section = *picture.section;
-    QImage upsideDown(section.pixels.get(), section.width, section.height, section.stride, QImage::Format_BGR888);
-    return QPixmap::fromImage(upsideDown.mirrored(false, true));
-}
-
-// The path of a name in a folder; the name alone, found in the current directory, when the
-// folder is empty.
+// The path of a name in a folder.
 std::string PathIn(const std::string& folder, const std::string& name)
 {
-    if (folder.empty())
-        return name;
     return folder + (folder.back() == '/' ? "" : "/") + name;
 }
 
-// Workers whose result no window wants any more. A window never waits for a busy one: it is kept
-// here until it has ended on its own, and only then destroyed, which joins a thread that is
-// already done. Only the user-interface thread uses the list. Workers still running at exit are
-// waited for when the list is destroyed; it is made after the plug-ins are loaded, so it goes
-// before they are unloaded under a worker that may be running one.
-std::vector<std::unique_ptr<CWorkerThread>>& AbandonedWorkers()
-{
-    static std::vector<std::unique_ptr<CWorkerThread>> workers;
-    return workers;
-}
-
-void LetGo(std::unique_ptr<CWorkerThread> worker)
-{
-    std::vector<std::unique_ptr<CWorkerThread>>& workers = AbandonedWorkers();
-    std::erase_if(workers, [](const std::unique_ptr<CWorkerThread>& abandoned) {
-        return abandoned->ExitCode() != STILL_ACTIVE;
-    });
-    workers.push_back(std::move(worker));
-}
-
-// A list entry whose labels sort without regard to case, as the file lists of the desktop do.
-class ThumbEntry : public QListWidgetItem {
-public:
-    using QListWidgetItem::QListWidgetItem;
-    bool operator<(const QListWidgetItem& other) const override
-    {
-        int order = text().compare(other.text(), Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : text() < other.text();
-    }
-};
-
 }  // namespace
 
-uint32_t ReadThumbnailProc(ThumbItem& item, int32_t thumbWidth, int32_t thumbHeight)
-{
-    CDibImage& picture = item.picture;
-    if (!picture.Load(PathIn(item.folder, item.name).c_str()))
-        return 0;
-    int32_t width = picture.bitmap.bmWidth;
-    int32_t height = picture.bitmap.bmHeight;
-    // Reduced or enlarged so that it just fits the box.
-    double divisor = std::max(static_cast<double>(width) / thumbWidth, static_cast<double>(height) / thumbHeight);
-    // A picture so narrow or flat that a side would vanish keeps a side of one pixel.
-    int32_t fitWidth = std::max(static_cast<int32_t>(width / divisor), 1);
-    int32_t fitHeight = std::max(static_cast<int32_t>(height / divisor), 1);
-    // Through a fifth of the size and back: a cipher picture's thumbnail stays coarse.
-    if (picture.fromCipher)
-        picture.Scale(std::max(fitWidth / 5, 1), std::max(fitHeight / 5, 1));
-    picture.Scale(fitWidth, fitHeight);
-    return picture.CenterOnCanvas(thumbWidth, thumbHeight, 0xFFFFFFFFu) ? 1 : 0;
-}
+// The pictures of the folder listed, sorted by name without regard to case as the desktop's file
+// lists are, with the thumbnails the window keeps: at most kHeldThumbnails, those farthest from
+// the view let go first.
+class CThumbnailModel : public QAbstractListModel {
+public:
+    struct Entry {
+        std::string name;  // as the file system spells it
+        QString shown;
+    };
+
+    explicit CThumbnailModel(QObject* parent, QSize box) : QAbstractListModel(parent)
+    {
+        QPixmap blank(box);
+        blank.fill(Qt::transparent);
+        noThumbnail = QIcon(blank);
+    }
+
+    void Reset(std::vector<Entry> names)
+    {
+        beginResetModel();
+        std::stable_sort(names.begin(), names.end(), [](const Entry& a, const Entry& b) {
+            int order = a.shown.compare(b.shown, Qt::CaseInsensitive);
+            return order != 0 ? order < 0 : a.shown < b.shown;
+        });
+        entries = std::move(names);
+        held.clear();
+        endResetModel();
+    }
+
+    const Entry& At(int row) const { return entries[static_cast<size_t>(row)]; }
+    bool Holds(int row) const { return held.count(row) != 0; }
+    size_t HeldCount() const { return held.size(); }
+
+    // Keeps a row's thumbnail unless the window holds its most and all of them are nearer the
+    // view's centre; then the farthest is let go instead.
+    void Hold(int row, const QImage& thumbnail, int centre)
+    {
+        if (held.size() >= CImageListDlg::kHeldThumbnails) {
+            auto farthest = std::max_element(held.begin(), held.end(), [centre](const auto& a, const auto& b) {
+                return std::abs(a.first - centre) < std::abs(b.first - centre);
+            });
+            if (std::abs(farthest->first - centre) <= std::abs(row - centre))
+                return;
+            int dropped = farthest->first;
+            held.erase(farthest);
+            Changed(dropped);
+        }
+        held[row] = thumbnail.isNull() ? noThumbnail : QIcon(QPixmap::fromImage(thumbnail));
+        Changed(row);
+    }
+
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(entries.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= static_cast<int>(entries.size()))
+            return QVariant();
+        const Entry& entry = entries[static_cast<size_t>(index.row())];
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:  // the whole name, which the list may shorten
+            return entry.shown;
+        case Qt::DecorationRole: {
+            auto found = held.find(index.row());
+            return found != held.end() ? found->second : noThumbnail;
+        }
+        case kNameRole:
+            return QByteArray::fromStdString(entry.name);
+        default:
+            return QVariant();
+        }
+    }
+
+private:
+    void Changed(int row)
+    {
+        QModelIndex changed = index(row);
+        emit dataChanged(changed, changed, {Qt::DecorationRole});
+    }
+
+    std::vector<Entry> entries;
+    std::unordered_map<int, QIcon> held;
+    QIcon noThumbnail;  // keeps the thumbnail's room on an entry without one
+};
 
 CImageListDlg::CImageListDlg() : CDialog(132)
 {
@@ -125,24 +157,40 @@ CImageListDlg::CImageListDlg() : CDialog(132)
     folderField = Item<QLineEdit>(kFolderField);
     folderField->setReadOnly(true);
     tree = Item<QTreeWidget>(kTree);
-    list = Item<QListWidget>(kList);
+    list = Item<QListView>(kList);
     list->setIconSize(QSize(thumbWidth, thumbHeight));
     list->setUniformItemSizes(true);
     list->setWordWrap(true);
     list->setSpacing(4);
-    list->setSortingEnabled(true);
-    QPixmap blank(thumbWidth, thumbHeight);
-    blank.fill(Qt::transparent);
-    noThumbnail = QIcon(blank);
+    model = new CThumbnailModel(this, QSize(thumbWidth, thumbHeight));
+    list->setModel(model);
+
+    // The splitter takes the place of tree and list, with its handle in the gap between them; the
+    // list takes what the window grows by.
+    QRect treeArea = tree->geometry();
+    QRect listArea = list->geometry();
+    splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setGeometry(treeArea.united(listArea));
+    splitter->setHandleWidth(std::max(listArea.left() - treeArea.right() - 1, 1));
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(tree);
+    splitter->addWidget(list);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({treeArea.width(), listArea.width()});
 
     connect(tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* selected) { OnSelChangedTree(selected); });
+    connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowView(); });
+    collect = new QTimer(this);
+    collect->setInterval(kCollectInterval);
+    connect(collect, &QTimer::timeout, this, [this] { TakeThumbnails(); });
     list->viewport()->installEventFilter(this);
 }
 
 CImageListDlg::~CImageListDlg()
 {
-    AbandonWorker();
+    AbandonThumbnails();
 }
 
 void CImageListDlg::OnInitDialog()
@@ -161,7 +209,6 @@ void CImageListDlg::OnInitDialog()
 
     initialised = true;
     ScanFolder();
-    timerId = startTimer(kTimerInterval);
 }
 
 QTreeWidgetItem* CImageListDlg::AddFolderItem(QTreeWidgetItem* parent, const std::string& name, const QIcon& icon)
@@ -175,9 +222,10 @@ QTreeWidgetItem* CImageListDlg::AddFolderItem(QTreeWidgetItem* parent, const std
 
 void CImageListDlg::ScanFolder()
 {
+    // The thumbnails of the folder shown before are dropped, their workers not waited for.
+    AbandonThumbnails();
     populating = true;
     tree->clear();
-    list->clear();
     std::string current = CurrentDirectory();
     listedFolder = current;
 
@@ -200,96 +248,115 @@ void CImageListDlg::ScanFolder()
         tree->setCurrentItem(folderItem);
     populating = false;
 
-    std::vector<FolderEntry> entries = ReadFolder(".");
-    int32_t count = 0;
-    for (const FolderEntry& entry : entries) {
+    std::vector<CThumbnailModel::Entry> pictures;
+    for (const FolderEntry& entry : ReadFolder(".")) {
         if (entry.folder && entry.name[0] != '.' && folderItem)
             AddFolderItem(folderItem, entry.name, subfolderImage);
         if (IsPictureFile(entry.name.c_str()))
-            ++count;
+            pictures.push_back({entry.name, Shown(entry.name)});
     }
     if (folderItem) {
         folderItem->setExpanded(true);
         folderItem->sortChildren(0, Qt::AscendingOrder);
     }
-
-    // The running worker belongs to the folder shown before: let it go and drop its result.
-    AbandonWorker();
-    items.reset();
-    itemCount = 0;
-    repaint();
-
-    nextThumbnail = 0;
-    items = std::shared_ptr<ThumbItem[]>(new ThumbItem[static_cast<size_t>(count)]);
-    itemCount = count;
-    // A second pass: a file that came or went since the first makes the list and the items differ
-    // in length, which the timer allows for.
-    for (const FolderEntry& entry : ReadFolder(".")) {
-        if (!IsPictureFile(entry.name.c_str()))
-            continue;
-        auto* thumbEntry = new ThumbEntry(noThumbnail, Shown(entry.name));
-        thumbEntry->setData(kNameRole, QByteArray::fromStdString(entry.name));
-        list->addItem(thumbEntry);
-    }
+    model->Reset(std::move(pictures));
+    itemCount = model->rowCount(QModelIndex());
     folderField->setText(Shown(current));
-}
 
-void CImageListDlg::AbandonWorker()
-{
-    if (worker)
-        LetGo(std::move(worker));
-}
-
-void CImageListDlg::OnTimer()
-{
-    if (worker && worker->ExitCode() != STILL_ACTIVE) {
-        uint32_t code = worker->ExitCode();
-        worker.reset();
-        // The collected item is the one at nextThumbnail: one worker at a time, in list order.
-        if (code != 0 && nextThumbnail < itemCount) {
-            if (QListWidgetItem* entry = list->item(nextThumbnail))
-                entry->setIcon(QIcon(ThumbnailPixmap(items[nextThumbnail].picture)));
-        }
-        ++nextThumbnail;
-    }
-    if (worker)
+    // Without the folder's path a worker would look the name up in whatever folder is current when
+    // it opens the file: the entries then stay without thumbnails.
+    if (listedFolder.empty() || itemCount == 0)
         return;
-    int32_t position = 0;
-    while (position < itemCount && items[position].started)
-        ++position;
-    if (position == itemCount)
-        return;
-    ThumbItem& item = items[position];
-    // An item without a list entry (a file went between the two passes) has no name and fails.
-    QListWidgetItem* entry = list->item(position);
-    item.name = entry ? NameOf(entry) : std::string();
-    item.folder = listedFolder;
-    item.started = true;
-    // Without the folder's path the worker would look the name up in whatever folder is current
-    // when it opens the file; the entry then stays without a thumbnail, as when no thread is to
-    // be had.
-    if (!listedFolder.empty()) {
-        // The worker holds the items through its own item, so that it may outlive the window.
-        worker = CWorkerThread::BeginSuspended(
-            [shared = std::shared_ptr<ThumbItem>(items, &item), make = makeThumbnail, width = thumbWidth,
-             height = thumbHeight]() mutable {
-                uint32_t code = make(*shared, width, height);
-                shared.reset();  // a worker let go frees the items of a folder no longer shown
-                return code;
-            });
-    }
-    if (worker)
-        worker->Resume();
-    else
-        ++nextThumbnail;
+    std::vector<std::string> paths;
+    paths.reserve(static_cast<size_t>(itemCount));
+    for (int row = 0; row < itemCount; ++row)
+        paths.push_back(PathIn(listedFolder, model->At(row).name));
+    jobs = std::make_shared<CThumbnailJobs>(std::move(paths), ThumbnailCacheFolder(), thumbWidth, thumbHeight, makeThumbnail);
+    viewFirst = 0;
+    viewLast = -1;
+    FollowView();
+    CWorkQueue& queue = BackgroundQueue();
+    for (size_t worker = 0; worker < std::min(queue.Workers(), static_cast<size_t>(itemCount)); ++worker)
+        queue.Post([shared = jobs] { shared->Work(); });
+    collect->start();
 }
 
-void CImageListDlg::timerEvent(QTimerEvent* event)
+void CImageListDlg::AbandonThumbnails()
 {
-    if (event->timerId() == timerId)
-        OnTimer();
-    else
-        CDialog::timerEvent(event);
+    collect->stop();
+    if (!jobs)
+        return;
+    jobs->Abandon();
+    jobs.reset();
+}
+
+bool CImageListDlg::ThumbnailsDone() const
+{
+    return !jobs || jobs->Done();
+}
+
+bool CImageListDlg::RowShown(int row) const
+{
+    return model->Holds(row);
+}
+
+size_t CImageListDlg::HeldThumbnails() const
+{
+    return model->HeldCount();
+}
+
+void CImageListDlg::FollowView()
+{
+    if (!jobs || itemCount == 0)
+        return;
+    // Rows stand in list order, line by line: the first whose bottom is below the view's top and
+    // the last whose top is above its bottom.
+    const int height = list->viewport()->height();
+    auto rowRect = [this](int row) { return list->visualRect(model->index(row)); };
+    int low = 0, high = itemCount;
+    while (low < high) {
+        int middle = (low + high) / 2;
+        if (rowRect(middle).bottom() < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    const int first = low;
+    high = itemCount;
+    while (low < high) {
+        int middle = (low + high) / 2;
+        if (rowRect(middle).top() < height)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    int last = low - 1;
+    // Not laid out yet: the first rows that could fill the view.
+    if (last < first || rowRect(first).isNull())
+        last = std::min(first + 63, itemCount - 1);
+    if (first == viewFirst && last == viewLast)
+        return;
+    viewFirst = first;
+    viewLast = last;
+    jobs->SetView(first, last);
+    const int span = last - first + 1;
+    for (int row = std::max(first - span, 0); row <= std::min(last + span, itemCount - 1); ++row)
+        if (!model->Holds(row))
+            jobs->MakeAgain(row);
+    if (!collect->isActive() && !jobs->Done())
+        collect->start();
+}
+
+void CImageListDlg::TakeThumbnails()
+{
+    if (!jobs)
+        return;
+    const int centre = (viewFirst + viewLast) / 2;
+    for (CThumbnailJobs::Result& result : jobs->TakeResults())
+        if (result.row < itemCount)
+            model->Hold(result.row, result.thumbnail, centre);
+    if (jobs->Done())
+        collect->stop();
 }
 
 void CImageListDlg::resizeEvent(QResizeEvent* event)
@@ -300,9 +367,9 @@ void CImageListDlg::resizeEvent(QResizeEvent* event)
         int wider = client.width() - lastClient.width();
         int taller = client.height() - lastClient.height();
         folderField->setGeometry(folderField->geometry().adjusted(0, 0, wider, 0));
-        tree->setGeometry(tree->geometry().adjusted(0, 0, 0, taller));
-        // The list lays its entries out again for its new width by itself.
-        list->setGeometry(list->geometry().adjusted(0, 0, wider, taller));
+        // The tree lengthens and the list widens and lengthens with the splitter; the list lays
+        // its entries out again for its new width by itself.
+        splitter->setGeometry(splitter->geometry().adjusted(0, 0, wider, taller));
     }
     lastClient = client;
 }
@@ -329,18 +396,22 @@ void CImageListDlg::EnterFolder(const std::string& path)
 
 bool CImageListDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == list->viewport() && event->type() == QEvent::MouseButtonDblClick)
-        OnDblClkList();
+    if (watched == list->viewport()) {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            OnDblClkList();
+        else if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            QMetaObject::invokeMethod(this, [this] { FollowView(); }, Qt::QueuedConnection);
+    }
     return CDialog::eventFilter(watched, event);
 }
 
 void CImageListDlg::OnDblClkList()
 {
-    QList<QListWidgetItem*> selected = list->selectedItems();
+    QModelIndexList selected = list->selectionModel()->selectedIndexes();
     std::string current = CurrentDirectory();
     if (selected.isEmpty() || current.empty())
         return;
-    resultPath = Shown(PathIn(current, NameOf(selected.first())));
+    resultPath = Shown(PathIn(current, model->At(selected.first().row()).name));
     done(IDOK);
 }
 

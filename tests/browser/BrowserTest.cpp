@@ -1,8 +1,8 @@
-// The image browser in an offscreen window: its tree, its thumbnails and their worker, its size
+// The image browser in an offscreen window: its tree, its thumbnails and their workers, its size
 // and its results. The program also runs under the thread sanitizer.
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "../app/AppFixture.h"
+#include "../support/ScopedEnvironment.h"
 #include "shell/ImageListDlg.h"
 #include "shell/NewPuzzleDlg.h"
 #include "framework/Resources.h"
@@ -37,17 +38,22 @@ QTreeWidget* Tree(CImageListDlg& dialog)
     return dialog.Item<QTreeWidget>(1013);
 }
 
-QListWidget* List(CImageListDlg& dialog)
+QListView* List(CImageListDlg& dialog)
 {
-    return dialog.Item<QListWidget>(1015);
+    return dialog.Item<QListView>(1015);
 }
 
-QStringList Labels(QListWidget* list)
+QStringList Labels(QListView* list)
 {
     QStringList labels;
-    for (int i = 0; i < list->count(); ++i)
-        labels << list->item(i)->text();
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        labels << list->model()->index(i, 0).data().toString();
     return labels;
+}
+
+QModelIndex Row(QListView* list, int row)
+{
+    return list->model()->index(row, 0);
 }
 
 QStringList Children(QTreeWidgetItem* item)
@@ -58,24 +64,18 @@ QStringList Children(QTreeWidgetItem* item)
     return names;
 }
 
-// Ticks the timer until every item's worker was started and collected, each worker waited for
-// first, so that the outcome does not depend on timing.
+// Lets the window take results until every entry has its thumbnail or has none to have.
 void FillThumbnails(CImageListDlg& dialog)
 {
-    for (int tick = 0; tick < 2 * dialog.itemCount + 2; ++tick) {
-        if (dialog.worker)
-            dialog.worker->Wait();
-        dialog.OnTimer();
-    }
-    ASSERT_EQ(dialog.worker, nullptr);
-    ASSERT_EQ(dialog.nextThumbnail, dialog.itemCount);
+    ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog.ThumbnailsDone(); }, 20000));
 }
 
 // Whether the middle of an entry's thumbnail has the colour (0xRRGGBB; resampling may take one
 // off a channel), or, for -1, whether the entry has no thumbnail.
-testing::AssertionResult ShowsThumbnail(QListWidgetItem* entry, int64_t colour)
+testing::AssertionResult ShowsThumbnail(const QModelIndex& entry, int64_t colour)
 {
-    QImage image = entry->icon().pixmap(150, 150).toImage().convertToFormat(QImage::Format_ARGB32);
+    QIcon icon = entry.data(Qt::DecorationRole).value<QIcon>();
+    QImage image = icon.pixmap(150, 150).toImage().convertToFormat(QImage::Format_ARGB32);
     QRgb pixel = image.isNull() ? 0 : image.pixel(75, 75);
     if (qAlpha(pixel) == 0)
         return colour < 0 ? testing::AssertionSuccess() : testing::AssertionFailure() << "no thumbnail";
@@ -104,7 +104,7 @@ QImage IconImage(const QIcon& icon, QIcon::Mode mode)
 }
 
 // A double-click as the mouse makes it: a click, then the second press.
-void DoubleClick(QListWidget* list, QPoint at)
+void DoubleClick(QListView* list, QPoint at)
 {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -124,9 +124,9 @@ void ChooseFolder(CImageListDlg& dialog, QTreeWidgetItem* folder)
 class HeldDecodes {
 public:
     // For a browser's makeThumbnail: each worker shares the hold, which lives as long as they do.
-    static std::function<uint32_t(ThumbItem&, int32_t, int32_t)> Procedure(const std::shared_ptr<HeldDecodes>& hold)
+    static std::function<QImage(const ThumbnailRequest&)> Procedure(const std::shared_ptr<HeldDecodes>& hold)
     {
-        return [hold](ThumbItem& item, int32_t width, int32_t height) {
+        return [hold](const ThumbnailRequest& request) {
             {
                 std::unique_lock<std::mutex> lock(hold->mutex);
                 ++hold->held;
@@ -134,11 +134,12 @@ public:
                 if (!hold->changed.wait_for(lock, std::chrono::seconds(10), [&hold] { return hold->released; }))
                     hold->gaveWay = true;
             }
-            uint32_t code = ReadThumbnailProc(item, width, height);
+            QImage thumbnail = MakeThumbnail(request);
             std::lock_guard<std::mutex> lock(hold->mutex);
             ++hold->ended;
+            hold->order.push_back(request.path);
             hold->changed.notify_all();
-            return code;
+            return thumbnail;
         };
     }
 
@@ -156,6 +157,12 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         return gaveWay;
     }
+    // The files whose decodes ended, in the order they ended.
+    std::vector<std::string> Order()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return order;
+    }
 
 private:
     bool WaitFor(const std::function<bool()>& reached)
@@ -170,6 +177,7 @@ private:
     int ended = 0;
     bool released = false;
     bool gaveWay = false;
+    std::vector<std::string> order;
 };
 
 class BrowserTest : public AppTest {
@@ -193,6 +201,9 @@ protected:
     }
 
     std::string here;  // the current directory as the browser reads it
+    // The shared thumbnail cache, apart from the folders the browser lists.
+    ScratchFolder cacheHome;
+    ScopedEnvironment cacheVariable{"XDG_CACHE_HOME", cacheHome.path.c_str()};
 };
 
 }  // namespace
@@ -260,7 +271,7 @@ TEST_F(BrowserTest, WayDownAndSubfolders)
     EXPECT_EQ(qAlpha(TreeImage(0).pixel(0, 0)), 0);
 }
 
-// A folder without pictures shows an empty list and starts no worker.
+// A folder without pictures shows an empty list and has no thumbnails to make.
 TEST_F(BrowserTest, EmptyFolderStartsNoWorker)
 {
     MakeFolder("inner");
@@ -268,10 +279,9 @@ TEST_F(BrowserTest, EmptyFolderStartsNoWorker)
     EnterScratch();
     CImageListDlg dialog;
     dialog.InitDialog();
-    EXPECT_EQ(List(dialog)->count(), 0);
+    EXPECT_EQ(List(dialog)->model()->rowCount(), 0);
     EXPECT_EQ(dialog.itemCount, 0);
-    dialog.OnTimer();
-    EXPECT_EQ(dialog.worker, nullptr);
+    EXPECT_TRUE(dialog.ThumbnailsDone());
 }
 
 // Of three pictures whose second cannot be loaded, the first and third show their own thumbnails
@@ -284,14 +294,14 @@ TEST_F(BrowserTest, ThreePicturesWithTheSecondBroken)
     EnterScratch();
     CImageListDlg dialog;
     dialog.InitDialog();
-    QListWidget* list = List(dialog);
+    QListView* list = List(dialog);
     ASSERT_EQ(Labels(list), (QStringList{"a.bmp", "B.bmp", "c.bmp"}));
     ASSERT_EQ(dialog.itemCount, 3);
     FillThumbnails(dialog);
-    EXPECT_TRUE(ShowsThumbnail(list->item(0), 0xC04020));
-    EXPECT_TRUE(ShowsThumbnail(list->item(1), -1));
-    EXPECT_TRUE(ShowsThumbnail(list->item(2), 0x2040C0));
-    EXPECT_EQ(dialog.items[1].name, "B.bmp");
+    EXPECT_TRUE(ShowsThumbnail(Row(list, 0), 0xC04020));
+    EXPECT_TRUE(ShowsThumbnail(Row(list, 1), -1));
+    EXPECT_TRUE(ShowsThumbnail(Row(list, 2), 0x2040C0));
+    EXPECT_EQ(Row(list, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("B.bmp"));
 }
 
 // A picture just fits the 150 x 150 box, enlarged or reduced, and stands centred on the window
@@ -368,9 +378,8 @@ TEST_F(BrowserTest, CipherThumbnailIsCoarse)
     EXPECT_NE(std::memcmp(plain.picture.bits.get(), expected.bits.get(), expected.imageSize), 0);
 }
 
-// Driven by its own timer, the browser fills every entry with its own thumbnail, collecting each
-// worker by its exit code alone.
-TEST_F(BrowserTest, TimerFillsTheThumbnails)
+// Left to its workers, the browser fills every entry with its own thumbnail.
+TEST_F(BrowserTest, WorkersFillTheThumbnails)
 {
     const uint32_t colours[] = {0xC04020, 0x20C040, 0x2040C0, 0xC0C020, 0x20C0C0};
     for (int i = 0; i < 5; ++i)
@@ -378,9 +387,9 @@ TEST_F(BrowserTest, TimerFillsTheThumbnails)
     EnterScratch();
     CImageListDlg dialog;
     dialog.InitDialog();
-    ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog.nextThumbnail == dialog.itemCount; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog.ThumbnailsDone(); }, 20000));
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(ShowsThumbnail(List(dialog)->item(i), colours[i])) << i;
+        EXPECT_TRUE(ShowsThumbnail(Row(List(dialog), i), colours[i])) << i;
 }
 
 // Choosing a folder while a thumbnail is being made lets that worker go, throws its result
@@ -393,22 +402,18 @@ TEST_F(BrowserTest, FolderChangeDuringARunningWorker)
     EnterScratch();
     CImageListDlg dialog;
     dialog.InitDialog();
-    dialog.OnTimer();
-    ASSERT_NE(dialog.worker, nullptr);
+    EXPECT_FALSE(dialog.ThumbnailsDone());
 
     QTreeWidgetItem* next = Tree(dialog)->currentItem()->child(0);
     ASSERT_EQ(next->text(0), QStringLiteral("next"));
     ChooseFolder(dialog, next);
     EXPECT_EQ(CurrentDirectory(), here + "/next");
-    EXPECT_EQ(dialog.worker, nullptr);
-    EXPECT_EQ(dialog.nextThumbnail, 0);
     ASSERT_EQ(dialog.itemCount, 1);
-    EXPECT_FALSE(dialog.items[0].started);
     ASSERT_EQ(Labels(List(dialog)), QStringList{"small.bmp"});
     EXPECT_EQ(Tree(dialog)->currentItem()->text(0), QStringLiteral("next"));
     EXPECT_EQ(FolderField(dialog)->text(), QString::fromStdString(here + "/next"));
     FillThumbnails(dialog);
-    EXPECT_TRUE(ShowsThumbnail(List(dialog)->item(0), 0x0000C0));
+    EXPECT_TRUE(ShowsThumbnail(Row(List(dialog), 0), 0x0000C0));
 }
 
 // Leaving a folder while its thumbnail is being made (for another folder, or with Escape and the
@@ -441,7 +446,6 @@ TEST_F(BrowserTest, LeavingAFolderNeverWaitsForItsWorker)
         dialog->makeThumbnail = HeldDecodes::Procedure(hold);
         dialog->InitDialog();
         dialog->show();
-        dialog->OnTimer();
         ASSERT_TRUE(hold->WaitHeld(1));
         c.leave(dialog);
         EXPECT_FALSE(hold->GaveWay()) << "the window waited for the held worker";
@@ -450,7 +454,7 @@ TEST_F(BrowserTest, LeavingAFolderNeverWaitsForItsWorker)
         if (dialog) {
             ASSERT_EQ(Labels(List(*dialog)), QStringList{"small.bmp"});
             FillThumbnails(*dialog);
-            EXPECT_TRUE(ShowsThumbnail(List(*dialog)->item(0), 0x0000C0));
+            EXPECT_TRUE(ShowsThumbnail(Row(List(*dialog), 0), 0x0000C0));
         }
     }
 }
@@ -470,13 +474,12 @@ TEST_F(BrowserTest, ThumbnailsComeFromTheFolderListed)
     CImageListDlg dialog;
     dialog.makeThumbnail = HeldDecodes::Procedure(hold);
     dialog.InitDialog();
-    dialog.OnTimer();
     ASSERT_TRUE(hold->WaitHeld(1));
     ASSERT_TRUE(SetCurrentDirectory(scratch.path + "two"));
     hold->Release();
     FillThumbnails(dialog);
-    EXPECT_TRUE(ShowsThumbnail(List(dialog)->item(0), 0xC04020));
-    EXPECT_TRUE(ShowsThumbnail(List(dialog)->item(1), 0x20C040));
+    EXPECT_TRUE(ShowsThumbnail(Row(List(dialog), 0), 0xC04020));
+    EXPECT_TRUE(ShowsThumbnail(Row(List(dialog), 1), 0x20C040));
 }
 
 // Unreadable, broken, vanished, non-UTF-8, piped and extreme pictures and folders: every other entry
@@ -497,20 +500,24 @@ TEST_F(BrowserTest, BadInputKeepsTheOtherThumbnails)
     MakeFolder("gone");
     EnterScratch();
 
+    auto hold = std::make_shared<HeldDecodes>();
     CImageListDlg dialog;
+    dialog.makeThumbnail = HeldDecodes::Procedure(hold);
     dialog.InitDialog();
-    QListWidget* list = List(dialog);
+    QListView* list = List(dialog);
     ASSERT_EQ(Labels(list), (QStringList{"a.bmp", "c.bmp", QStringLiteral("d\uFFFD.bmp"), "e.bmp", "f.bmp",
                                          "g.bmp", "h.kld"}));
+    ASSERT_TRUE(hold->WaitHeld(1));
     ASSERT_TRUE(std::filesystem::remove(scratch.path + "f.bmp"));  // gone before its thumbnail
+    hold->Release();
     FillThumbnails(dialog);
-    EXPECT_TRUE(ShowsThumbnail(list->item(0), 0xC04020));
-    EXPECT_TRUE(ShowsThumbnail(list->item(1), -1));
-    EXPECT_TRUE(ShowsThumbnail(list->item(2), 0x20C040));
-    EXPECT_TRUE(ShowsThumbnail(list->item(3), 0x2040C0));  // the one column of a 1 x 5000 picture
-    EXPECT_TRUE(ShowsThumbnail(list->item(4), -1));
-    EXPECT_TRUE(ShowsThumbnail(list->item(5), 0x808080));
-    EXPECT_TRUE(ShowsThumbnail(list->item(6), -1));
+    EXPECT_TRUE(ShowsThumbnail(Row(list, 0), 0xC04020));
+    EXPECT_TRUE(ShowsThumbnail(Row(list, 1), -1));
+    EXPECT_TRUE(ShowsThumbnail(Row(list, 2), 0x20C040));
+    EXPECT_TRUE(ShowsThumbnail(Row(list, 3), 0x2040C0));  // the one column of a 1 x 5000 picture
+    EXPECT_TRUE(ShowsThumbnail(Row(list, 4), -1));
+    EXPECT_TRUE(ShowsThumbnail(Row(list, 5), 0x808080));
+    EXPECT_TRUE(ShowsThumbnail(Row(list, 6), -1));
 
     // A folder removed after the scan cannot be entered: the browser stays and lists it anew.
     QTreeWidgetItem* folder = Tree(dialog)->currentItem();
@@ -526,29 +533,24 @@ TEST_F(BrowserTest, BadInputKeepsTheOtherThumbnails)
     EXPECT_EQ(CurrentDirectory(), here + "/\xfe");
 }
 
-// When the list and the items differ in length (files came or went between the two passes), the
-// timer uses only positions below the item count, and an item without an entry fails.
-TEST_F(BrowserTest, ListAndItemsOfDifferentLength)
+// A picture whose file changes after the folder was listed gets the thumbnail of what the file
+// holds when its thumbnail is made.
+TEST_F(BrowserTest, PictureReplacedAfterTheScan)
 {
     WriteSolid("a.bmp", 40, 30, 0xC04020);
     WriteSolid("b.bmp", 40, 30, 0x20C040);
     EnterScratch();
-    CImageListDlg shorter;
-    shorter.InitDialog();
-    delete List(shorter)->takeItem(0);
-    FillThumbnails(shorter);
-    EXPECT_TRUE(ShowsThumbnail(List(shorter)->item(0), 0x20C040));
-    EXPECT_EQ(shorter.items[1].name, "");
-
-    CImageListDlg longer;
-    longer.InitDialog();
-    auto* extra = new QListWidgetItem(QStringLiteral("z.bmp"));
-    extra->setData(Qt::UserRole, QByteArray("a.bmp"));
-    List(longer)->addItem(extra);
-    FillThumbnails(longer);
-    EXPECT_TRUE(ShowsThumbnail(List(longer)->item(0), 0xC04020));
-    EXPECT_TRUE(ShowsThumbnail(List(longer)->item(1), 0x20C040));
-    EXPECT_TRUE(ShowsThumbnail(List(longer)->item(2), -1));
+    auto hold = std::make_shared<HeldDecodes>();
+    CImageListDlg dialog;
+    dialog.makeThumbnail = HeldDecodes::Procedure(hold);
+    dialog.InitDialog();
+    ASSERT_TRUE(hold->WaitHeld(1));
+    WriteSolid("a.bmp", 40, 30, 0x2040C0);
+    WriteSolid("b.bmp", 40, 30, 0xC0C020);
+    hold->Release();
+    FillThumbnails(dialog);
+    EXPECT_TRUE(ShowsThumbnail(Row(List(dialog), 0), 0x2040C0));
+    EXPECT_TRUE(ShowsThumbnail(Row(List(dialog), 1), 0xC0C020));
 }
 
 // A double-click on a thumbnail ends the browser with OK and the file's full path; one with no
@@ -563,9 +565,9 @@ TEST_F(BrowserTest, DoubleClickEnterAndEscape)
         CImageListDlg dialog;
         dialog.InitDialog();
         dialog.show();
-        QListWidget* list = List(dialog);
+        QListView* list = List(dialog);
         QCoreApplication::processEvents();
-        QRect last = list->visualItemRect(list->item(1));
+        QRect last = list->visualRect(Row(list, 1));
         DoubleClick(list, last.bottomRight() + QPoint(40, 40));
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_TRUE(dialog.resultPath.isEmpty());
@@ -578,12 +580,12 @@ TEST_F(BrowserTest, DoubleClickEnterAndEscape)
         CImageListDlg dialog;
         dialog.InitDialog();
         dialog.show();
-        QListWidget* list = List(dialog);
+        QListView* list = List(dialog);
         list->clearSelection();
         QTest::keyClick(list, Qt::Key_Return);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_TRUE(dialog.resultPath.isEmpty());
-        list->setCurrentRow(0);
+        list->setCurrentIndex(Row(list, 0));
         QTest::keyClick(list, Qt::Key_Enter);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), IDOK);
@@ -599,18 +601,22 @@ TEST_F(BrowserTest, DoubleClickEnterAndEscape)
 }
 
 // The window cannot be made smaller than 556 x 376 pixels; made larger, the field and the list
-// widen and the tree and the list lengthen, each by the growth of the window.
+// widen and the tree and the list lengthen, each by the growth of the window. Tree and list stand
+// where the template puts them, and the splitter between them moves the border.
 TEST_F(BrowserTest, MinimumSizeAndEdgesThatFollow)
 {
     EnterScratch();
     CImageListDlg dialog;
     dialog.InitDialog();
     QSize start = dialog.size();
+    dialog.show();
+    QCoreApplication::processEvents();
     QRect field = FolderField(dialog)->geometry();
     QRect tree = Tree(dialog)->geometry();
     QRect list = List(dialog)->geometry();
-    dialog.show();
-    QCoreApplication::processEvents();
+    EXPECT_EQ(Tree(dialog)->mapTo(&dialog, QPoint()), QPoint(dialog.UnitsToPixelsX(7), dialog.UnitsToPixelsY(22)));
+    EXPECT_EQ(List(dialog)->mapTo(&dialog, QPoint()), QPoint(dialog.UnitsToPixelsX(109), dialog.UnitsToPixelsY(22)));
+    EXPECT_EQ(List(dialog)->width(), dialog.UnitsToPixelsX(338));
 
     dialog.resize(100, 100);
     QCoreApplication::processEvents();
@@ -648,8 +654,8 @@ TEST_F(BrowserTest, NewPuzzleDialogTakesTheBrowsersPath)
         poll->start(5);
     };
     answer([](CImageListDlg& browser) {
-        QListWidget* list = List(browser);
-        DoubleClick(list, list->visualItemRect(list->item(0)).center());
+        QListView* list = List(browser);
+        DoubleClick(list, list->visualRect(Row(list, 0)).center());
     });
     viewer->click();
     EXPECT_EQ(field->text(), QString::fromStdString(here + "/a.bmp"));
@@ -660,7 +666,7 @@ TEST_F(BrowserTest, NewPuzzleDialogTakesTheBrowsersPath)
     EXPECT_EQ(field->text(), QString::fromStdString(here + "/a.bmp"));
 
     answer([](CImageListDlg& browser) {
-        List(browser)->setCurrentRow(1);
+        List(browser)->setCurrentIndex(Row(List(browser), 1));
         QTest::keyClick(&browser, Qt::Key_Return);
     });
     viewer->click();

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/BmpWriter.h"
 #include "../support/GifWriter.h"
 #include "../support/ImagePixels.h"
 #include "../support/ScratchFolder.h"
@@ -199,4 +200,38 @@ TEST(ImgreaderHostTest, ThreadsDecodeAtOnce)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(mismatches, std::vector<int>(4, 0));
+}
+
+// Asked for a picture reduced for a thumbnail box, the Qt plug-in decodes JPEG and PNG pictures
+// reduced, keeping their shape, until the longer side meets the box (upright pictures alike); a
+// smaller picture comes whole, a plain BMP comes whole from dibreader, and without the request a
+// picture comes at its full size.
+TEST(ImgreaderHostTest, ReducedForAThumbnail)
+{
+    ScratchFolder folder;
+    BmpPicture bmp;
+    bmp.width = 640;
+    bmp.height = 480;
+    bmp.pixel = [](int32_t x, int32_t y) { return static_cast<uint32_t>(x * 3 + y) & 0xFFFFFF; };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int32_t reducedSide;
+        int32_t width, height;
+    };
+    const Case cases[] = {
+        {"wide.jpg", Encode(Pattern(1600, 1200), "jpeg"), 256, 256, 192},
+        {"tall.png", Encode(Pattern(300, 1000), "png"), 256, 77, 256},
+        {"small.jpg", Encode(Pattern(120, 90), "jpeg"), 256, 120, 90},
+        {"whole.jpg", Encode(Pattern(1600, 1200), "jpeg"), 0, 1600, 1200},
+        {"plain.bmp", WriteBmp(bmp), 256, 640, 480},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = folder.Write(c.name, c.bytes);
+        CDibImage image;
+        ASSERT_NE(image.Load(path.c_str(), c.reducedSide), nullptr);
+        EXPECT_EQ(image.bitmap.bmWidth, c.width);
+        EXPECT_EQ(image.bitmap.bmHeight, c.height);
+    }
 }
