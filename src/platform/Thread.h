@@ -1,51 +1,8 @@
-// Worker threads: a procedure on a thread of its own, started suspended, resumed, asked for its
-// exit code and waited for. And work shared among the machine's cores.
+// Work shared among the machine's cores.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
-#include <condition_variable>
-#include <cstdint>
 #include <functional>
-#include <memory>
-#include <mutex>
-#include <thread>
-
-// The exit code of a thread that has not ended yet. A procedure must not return it.
-constexpr uint32_t STILL_ACTIVE = 259;
-
-class CWorkerThread {
-public:
-    using Procedure = std::function<uint32_t()>;
-
-    // A new thread that holds, suspended, until Resume; null when no thread can be made.
-    static std::unique_ptr<CWorkerThread> BeginSuspended(Procedure procedure);
-    // Waits for the thread to end.
-    ~CWorkerThread();
-    CWorkerThread(const CWorkerThread&) = delete;
-    CWorkerThread& operator=(const CWorkerThread&) = delete;
-
-    // Lets the suspended thread run its procedure.
-    void Resume();
-    // The procedure's result once the thread has ended, STILL_ACTIVE before. Once a result is
-    // seen here, everything the procedure wrote is visible to the caller.
-    uint32_t ExitCode() const;
-    // Blocks without a time limit until the thread has ended. A thread that was never resumed
-    // ends without running its procedure, with exit code 0.
-    void Wait();
-
-private:
-    explicit CWorkerThread(Procedure procedure);
-    void Run();
-
-    Procedure procedure;
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool resumed = false;
-    bool abandoned = false;
-    std::atomic<uint32_t> exitCode{STILL_ACTIVE};
-    std::thread thread;
-};
 
 // The number of the machine's cores, at least 1.
 size_t CoreCount();
