@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/Display.h"
+#include "game/History.h"
 #include "image/Kld.h"
 #include "platform/Surface.h"
 #include "game/Settings.h"
@@ -240,6 +241,7 @@ bool CPuzzle::PickUp(int32_t x, int32_t y)
     CPiece* grabbed = HitTest(x, y);
     if (!grabbed)
         return false;
+    g_history.Begin();
     ClearMarks(&sentinel);
     grabbed->MarkGroup();
 
@@ -350,6 +352,7 @@ void CPuzzle::Drop()
     // group as still held.
     CPiece* dropped = dragGroup;
     dragGroup = nullptr;
+    g_history.Commit();
     if (dropped->MarkGroup() == columns * rows)
         Complete();
 }
