@@ -21,6 +21,11 @@ struct Settings {
     std::string lastPicture;       // "LastPicture": the picture's path; empty before the first
     int32_t lastSize = 2;          // "LastSize": the picture-size list's entry (800 x 600)
     int32_t lastGrid = 2;          // "LastGrid": the grid list's entry (12 : 9)
+    int32_t boardColour = 0;       // "BoardColour": the table's colour, 0 (green) to kBoardColours - 1
+    int32_t statusBar = 1;         // "StatusBar": the status bar is shown
 };
+
+// The table colours the options dialog offers: green, then blue, brown and grey.
+constexpr int32_t kBoardColours = 4;
 
 extern Settings g_settings;

@@ -44,6 +44,8 @@ constexpr IntegerKey kIntegerKeys[] = {
     {"Fixation", &Settings::fixation, 0, 1},
     {"LastSize", &Settings::lastSize, 0, kSizeEntries - 1},
     {"LastGrid", &Settings::lastGrid, 0, kGridEntries - 1},
+    {"BoardColour", &Settings::boardColour, 0, kBoardColours - 1},
+    {"StatusBar", &Settings::statusBar, 0, 1},
 };
 
 constexpr const char* kDirectoryKey = "Dir";

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "../support/BmpWriter.h"
+#include "../support/ScopedEnvironment.h"
 #include "../support/ScratchFolder.h"
 #include "framework/Document.h"
 #include "game/Puzzle.h"
@@ -156,4 +157,6 @@ protected:
     QTemporaryDir config;
     QString startDirectory;
     ScratchFolder scratch;
+    // The recovery copy of each test stays in its own folder.
+    ScopedEnvironment stateHome{"XDG_STATE_HOME", (scratch.path + "state").c_str()};
 };
