@@ -157,6 +157,7 @@ protected:
     QTemporaryDir config;
     QString startDirectory;
     ScratchFolder scratch;
-    // The recovery copy of each test stays in its own folder.
-    ScopedEnvironment stateHome{"XDG_STATE_HOME", (scratch.path + "state").c_str()};
+    // The recovery copy of each test stays in a folder of its own.
+    ScratchFolder stateFolder;
+    ScopedEnvironment stateHome{"XDG_STATE_HOME", stateFolder.path.c_str()};
 };
