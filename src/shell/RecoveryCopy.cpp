@@ -6,11 +6,32 @@
 #include "platform/Files.h"
 #include "shell/KaleidraDoc.h"
 
-CRecoveryCopy::CRecoveryCopy(CKaleidraDoc& document) : document(document)
+CRecoveryCopy::CRecoveryCopy(CKaleidraDoc& document) : document(document), writer(new QObject)
 {
+    thread.setObjectName(QStringLiteral("recovery copy"));
+    writer->moveToThread(&thread);
+    thread.start();
     timer.setSingleShot(true);
     timer.setInterval(kDelayMilliseconds);
     connect(&timer, &QTimer::timeout, this, [this] { Write(); });
+}
+
+CRecoveryCopy::~CRecoveryCopy()
+{
+    Flush();
+    thread.quit();
+    thread.wait();
+    delete writer;
+}
+
+void CRecoveryCopy::Post(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(writer, std::move(work), Qt::QueuedConnection);
+}
+
+void CRecoveryCopy::Flush()
+{
+    QMetaObject::invokeMethod(writer, [] {}, Qt::BlockingQueuedConnection);
 }
 
 std::string CRecoveryCopy::CopyPath()
@@ -45,25 +66,33 @@ bool CRecoveryCopy::Write()
         return false;
     }
     std::vector<uint8_t> bytes;
-    std::string copy = CopyPath();
-    if (copy.empty() || !StoreProgress(document.fields, bytes) || bytes.empty())
+    if (!StoreProgress(document.fields, bytes) || bytes.empty())
         return false;
-    // The name first: a copy is never found beside the name of another game.
-    std::string name = EncodeFileName(document.GetPathName());
-    bool named = name.empty() ? RemoveFile(NamePath())
-                              : WriteFileReplacing(NamePath(), reinterpret_cast<const uint8_t*>(name.data()), name.size());
-    return named && WriteFileReplacing(copy, bytes.data(), bytes.size());
+    Post([bytes = std::move(bytes), name = EncodeFileName(document.GetPathName())] {
+        std::string copy = CopyPath();
+        if (copy.empty())
+            return;
+        // The name first: a copy is never found beside the name of another game.
+        bool named = name.empty()
+                         ? RemoveFile(NamePath())
+                         : WriteFileReplacing(NamePath(), reinterpret_cast<const uint8_t*>(name.data()), name.size());
+        if (named)
+            WriteFileReplacing(copy, bytes.data(), bytes.size());
+    });
+    return true;
 }
 
 void CRecoveryCopy::Remove()
 {
     timer.stop();
     heldByDrag = false;
-    std::string copy = CopyPath();
-    if (copy.empty())
-        return;
-    RemoveFile(copy);
-    RemoveFile(NamePath());
+    Post([] {
+        std::string copy = CopyPath();
+        if (copy.empty())
+            return;
+        RemoveFile(copy);
+        RemoveFile(NamePath());
+    });
 }
 
 bool CRecoveryCopy::Find(std::vector<uint8_t>& bytes, QString& originalPath)

@@ -99,7 +99,13 @@ protected:
                         .StartPuzzle(QString::fromStdString(picture), QStringLiteral("pic.bmp"), 4, 3, 512, 384)
                         .isEmpty());
     }
-    bool CopyExists() { return FileExists(CRecoveryCopy::CopyPath()); }
+    // Whether the copy is there once the writes asked for are done.
+    static bool CopyExists(RunningApp& running)
+    {
+        if (running.app.recovery)
+            running.app.recovery->Flush();
+        return FileExists(CRecoveryCopy::CopyPath());
+    }
 };
 
 // The status bar's text: the completion dialog's time, then the largest group of all pieces and
@@ -233,16 +239,16 @@ TEST_F(PlayAidsTest, RecoveryCopyWaitsForTheDrop)
     ASSERT_FALSE(HasFatalFailure());
     CRecoveryCopy& recovery = *running.app.recovery;
     EXPECT_FALSE(recovery.Write());  // nothing unsaved
-    EXPECT_FALSE(CopyExists());
+    EXPECT_FALSE(CopyExists(running));
 
     QPoint at = OnTopPiece();
     ASSERT_TRUE(g_puzzle.PickUp(at.x(), at.y()));
     running.Document().SetModifiedFlag(true);
     EXPECT_FALSE(recovery.Write());
-    EXPECT_FALSE(CopyExists());
+    EXPECT_FALSE(CopyExists(running));
     g_puzzle.Drop();
     recovery.NoteChange();
-    ASSERT_TRUE(CopyExists());
+    ASSERT_TRUE(CopyExists(running));
     std::vector<uint8_t> copy;
     ASSERT_TRUE(ReadWholeFile(CRecoveryCopy::CopyPath(), copy, 1 << 20));
     EXPECT_EQ(copy, Store(running));
@@ -297,12 +303,12 @@ TEST_F(PlayAidsTest, RecoveryCopyGoesWithEveryEnding)
         MoveTopPiece(running, 50);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(running.app.recovery->Write());
-        ASSERT_TRUE(CopyExists());
+        ASSERT_TRUE(CopyExists(running));
         std::vector<uint8_t> name;
         ASSERT_TRUE(ReadWholeFile(CRecoveryCopy::NamePath(), name, 4096));
         EXPECT_EQ(std::string(name.begin(), name.end()), path.toStdString());
         c.end(running, path);
-        EXPECT_EQ(CopyExists(), c.kept);
+        EXPECT_EQ(CopyExists(running), c.kept);
         EXPECT_EQ(FileExists(CRecoveryCopy::NamePath()), c.kept);
         // The next start must not find it.
         running.app.recovery->Remove();
@@ -326,12 +332,13 @@ TEST_F(PlayAidsTest, StartOffersTheCopyBack)
         ASSERT_TRUE(running.app.recovery->Write());
         played = Store(running);
         // The run ends without its exit: as when killed.
+        running.app.recovery->Flush();
         running.started = false;
         running.app.kaleidraDocument.recovery = nullptr;
         running.app.recovery.reset();
         g_puzzle.CutLoadedPicture(0, 0);
     }
-    ASSERT_TRUE(CopyExists());
+    ASSERT_TRUE(FileExists(CRecoveryCopy::CopyPath()));
     {
         RunningApp running;
         ModalAnswerer answerer(QMessageBox::Yes);
@@ -343,7 +350,7 @@ TEST_F(PlayAidsTest, StartOffersTheCopyBack)
         EXPECT_EQ(running.Frame().windowTitle(), QStringLiteral("pic.bmp - Kaleidra"));
         EXPECT_FALSE(g_history.CanUndo());
         // Still unsaved, so still kept.
-        EXPECT_TRUE(CopyExists());
+        EXPECT_TRUE(CopyExists(running));
         running.started = false;
         running.app.kaleidraDocument.recovery = nullptr;
         running.app.recovery.reset();
@@ -354,7 +361,7 @@ TEST_F(PlayAidsTest, StartOffersTheCopyBack)
         ModalAnswerer answerer(QMessageBox::No);
         ASSERT_TRUE(running.Start());
         EXPECT_EQ(answerer.shown.size(), 1);
-        EXPECT_FALSE(CopyExists());
+        EXPECT_FALSE(CopyExists(running));
         EXPECT_FALSE(running.Document().IsModified());
     }
 }
