@@ -22,7 +22,9 @@ struct Settings {
     int32_t lastSize = 2;          // "LastSize": the picture-size list's entry (800 x 600)
     int32_t lastGrid = 2;          // "LastGrid": the grid list's entry (12 : 9)
     int32_t boardColour = 0;       // "BoardColour": the table's colour, 0 (green) to kBoardColours - 1
-    int32_t statusBar = 1;         // "StatusBar": the status bar is shown
+    // "StatusBar": the status bar is shown. Off until the player turns it on: the board keeps the
+    // whole window below the menu, as in every earlier version.
+    int32_t statusBar = 0;
 };
 
 // The table colours the options dialog offers: green, then blue, brown and grey.

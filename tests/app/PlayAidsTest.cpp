@@ -127,8 +127,8 @@ TEST_F(PlayAidsTest, StatusTextShowsTimeAndProgress)
         EXPECT_EQ(StatusText(c.elapsed, c.standing), QString::fromUtf8(c.text)) << c.elapsed;
 }
 
-// The running window counts the time and the joins as the player plays, and the View menu hides
-// the bar (the view then takes its height) and shows it again; the choice is kept in the settings.
+// The running window counts the time and the joins as the player plays, and the View menu shows
+// the bar (the view then gives up its height) and hides it again; the choice is kept in the settings.
 TEST_F(PlayAidsTest, StatusBarFollowsThePlayAndCanBeHidden)
 {
     RunningApp running;
@@ -152,17 +152,17 @@ TEST_F(PlayAidsTest, StatusBarFollowsThePlayAndCanBeHidden)
     frame.view->onBoardChanged();
     EXPECT_EQ(frame.statusText->text(), QString::fromUtf8("0時間 01分 15秒　　2 / 12 · 11 組"));
 
-    ASSERT_TRUE(frame.statusBar()->isVisible());
-    int shownHeight = frame.view->height();
-    frame.OnCommand(ID_VIEW_STATUS_BAR);
-    EXPECT_FALSE(frame.statusBar()->isVisible());
-    EXPECT_EQ(g_settings.statusBar, 0);
-    EXPECT_GT(frame.view->height(), shownHeight);
-    EXPECT_EQ(g_display.height, frame.view->height());
+    ASSERT_FALSE(frame.statusBar()->isVisible());
+    int hiddenHeight = frame.view->height();
     frame.OnCommand(ID_VIEW_STATUS_BAR);
     EXPECT_TRUE(frame.statusBar()->isVisible());
     EXPECT_EQ(g_settings.statusBar, 1);
-    EXPECT_EQ(frame.view->height(), shownHeight);
+    EXPECT_LT(frame.view->height(), hiddenHeight);
+    EXPECT_EQ(g_display.height, frame.view->height());
+    frame.OnCommand(ID_VIEW_STATUS_BAR);
+    EXPECT_FALSE(frame.statusBar()->isVisible());
+    EXPECT_EQ(g_settings.statusBar, 0);
+    EXPECT_EQ(frame.view->height(), hiddenHeight);
 }
 
 // Undo and redo from the Edit menu and their keys: greyed while there is nothing to undo or redo,

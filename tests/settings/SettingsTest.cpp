@@ -59,7 +59,7 @@ TEST_F(SettingsTest, EmptyProfileGivesDefaults)
     EXPECT_EQ(settings.soundEffects, 1);
     EXPECT_EQ(settings.fixation, 0);
     EXPECT_EQ(settings.boardColour, 0);
-    EXPECT_EQ(settings.statusBar, 1);
+    EXPECT_EQ(settings.statusBar, 0);
     EXPECT_EQ(QString::fromStdString(settings.directory), startDirectory);
     EXPECT_EQ(QDir::currentPath(), startDirectory);
 }
@@ -80,7 +80,7 @@ TEST_F(SettingsTest, RoundTrip)
     saved.soundEffects = 0;
     saved.fixation = 1;
     saved.boardColour = 3;
-    saved.statusBar = 0;
+    saved.statusBar = 1;
     QTemporaryDir work;
     ASSERT_TRUE(QDir::setCurrent(work.path()));
     QString workPath = QDir::currentPath();
@@ -102,7 +102,7 @@ TEST_F(SettingsTest, RoundTrip)
     EXPECT_EQ(loaded.soundEffects, 0);
     EXPECT_EQ(loaded.fixation, 1);
     EXPECT_EQ(loaded.boardColour, 3);
-    EXPECT_EQ(loaded.statusBar, 0);
+    EXPECT_EQ(loaded.statusBar, 1);
     EXPECT_EQ(QDir::currentPath(), workPath);
     EXPECT_EQ(QString::fromStdString(loaded.directory), workPath);
 }
@@ -169,7 +169,7 @@ TEST_F(SettingsTest, OutOfRangeValuesGiveDefaults)
         {{QStringLiteral("BoardColour")}, {-1}, {0}, &Settings::boardColour},
         {{QStringLiteral("BoardColour")}, {kBoardColours}, {0}, &Settings::boardColour},
         {{QStringLiteral("BoardColour")}, {kBoardColours - 1}, {kBoardColours - 1}, &Settings::boardColour},
-        {{QStringLiteral("StatusBar")}, {2}, {1}, &Settings::statusBar},
+        {{QStringLiteral("StatusBar")}, {2}, {0}, &Settings::statusBar},
     };
     for (const Case& c : cases) {
         Profile().clear();
