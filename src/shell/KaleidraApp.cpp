@@ -212,5 +212,6 @@ int CKaleidraApp::ExitInstance()
 void CKaleidraApp::OnDocumentChanged()
 {
     frame->OnUpdateFrameTitle();
+    frame->UpdateStatus();
     frame->view->update();
 }

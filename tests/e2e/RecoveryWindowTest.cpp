@@ -29,6 +29,14 @@ TEST_F(PlayWindowTest, AKilledGameIsOfferedBackAtTheNextStart)
     QRect bar = StatusBarArea(latest, origin);
     EXPECT_GT(bar.height(), 10);
     EXPECT_LT(bar.height(), 60);
+    // Its text: dark pixels on the bar's light face.
+    latest = WaitForScreen("01-status-bar", [&](const QImage& image) {
+        int dark = 0;
+        for (int y = bar.top(); y <= bar.bottom(); ++y)
+            for (int x = 0; x < 400; ++x)
+                dark += qGray(image.pixel(x, y)) < 100;
+        return dark > 50;
+    });
     latest.copy(bar).save(QString::fromStdString(artefacts + "status-bar.png"));
 
     CPiece& first = Piece(Id(0, 0));
