@@ -1,6 +1,7 @@
 // Speed of play on the largest puzzle (80 x 60 pieces of a 1600 x 1200 picture): drag frames with
-// one piece and with half the puzzle, the drop of that half, spreading every piece, and storing
-// and loading a progress file against building the same puzzle anew.
+// one piece and with half the puzzle, the drop of that half, its undo and redo, spreading every
+// piece, storing and loading a progress file against building the same puzzle anew, and writing
+// the recovery copy.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -8,6 +9,8 @@
 
 #include "LargestPuzzle.h"
 #include "game/Display.h"
+#include "game/History.h"
+#include "platform/Files.h"
 #include "platform/Window.h"
 #include "game/Progress.h"
 #include "game/Puzzle.h"
@@ -148,6 +151,57 @@ void BM_DropHalfPuzzle(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DropHalfPuzzle)->Unit(benchmark::kMillisecond);
+
+// Undo of a move of the 2,400-piece half, board and snapshot drawn anew, and its redo (each step
+// of the loop one of them, alternately): what Ctrl+Z and Ctrl+Y cost on the window's thread.
+void BM_UndoRedoMoveOfHalfPuzzle(benchmark::State& state)
+{
+    StartLargestPuzzle();
+    CPiece* first = AssembleTopHalf();
+    g_puzzle.SendGroupToBack(*first);
+    g_puzzle.ReverseDepth();
+    g_history.Clear();
+    if (!PickUpPiece(*first) || DragCount() != kColumns * kRows / 2) {
+        state.SkipWithError("pick-up of the half failed");
+        return;
+    }
+    g_shell.cursorX = first->x + g_puzzle.grabX + 100;
+    g_shell.cursorY = first->y + g_puzzle.grabY + 80;
+    g_puzzle.Tick();
+    g_puzzle.Drop();
+    bool undo = true;
+    for (auto _ : state) {
+        if (!(undo ? g_history.Undo() : g_history.Redo())) {
+            state.SkipWithError("no step to undo or redo");
+            return;
+        }
+        undo = !undo;
+    }
+    g_history.Clear();
+}
+BENCHMARK(BM_UndoRedoMoveOfHalfPuzzle)->Unit(benchmark::kMillisecond);
+
+// The recovery copy of the largest game: the progress file's bytes (all the window's thread does,
+// as BM_StoreProgress measures), then the name beside it and the copy written through the
+// replacing write, on the disk before they count (done on the copy's own thread).
+void BM_RecoveryWrite(benchmark::State& state)
+{
+    StartLargestPuzzle();
+    ScratchFolder folder;
+    const std::string copy = folder.path + "recovery.djs";
+    const std::string name = folder.path + "recovery-name";
+    const std::string game = "/home/player/games/largest.djs";
+    std::vector<uint8_t> bytes;
+    for (auto _ : state) {
+        if (!StoreProgress(g_shell.document, bytes) ||
+            !WriteFileReplacing(name, reinterpret_cast<const uint8_t*>(game.data()), game.size()) ||
+            !WriteFileReplacing(copy, bytes.data(), bytes.size())) {
+            state.SkipWithError("write failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_RecoveryWrite)->Unit(benchmark::kMillisecond);
 
 void BM_StoreProgress(benchmark::State& state)
 {

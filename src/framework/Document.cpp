@@ -116,6 +116,7 @@ bool CDocument::OnSaveDocument(const QString& path, QWidget* owner)
     }
     SetPathName(path);
     modified = false;
+    OnChangesSettled();
     // A saved game is one the player may want back: the next start continues it from this list.
     if (application)
         application->AddToRecentFileList(pathName);
@@ -145,6 +146,7 @@ bool CDocument::SaveModified(QWidget* owner)
     case SaveAnswer::Yes:
         return DoFileSave(owner);
     case SaveAnswer::No:
+        OnChangesSettled();
         return true;
     case SaveAnswer::Cancel:
         break;

@@ -76,6 +76,9 @@ protected:
     virtual QString OpenFailedMessage() const = 0;
     // Files larger than this are refused before they are read.
     virtual size_t LargestFile() const = 0;
+    // The document's unsaved changes are saved or given up (the save question answered No):
+    // nothing of them needs keeping elsewhere any more.
+    virtual void OnChangesSettled() {}
 
 private:
     bool modified = false;

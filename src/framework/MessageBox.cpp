@@ -35,6 +35,17 @@ void MessageBoxOk(QWidget* owner, const QString& text)
     box.exec();
 }
 
+bool AskYesNo(QWidget* owner, const QString& text)
+{
+    CMessageBox box(QMessageBox::Question, ResourceString(57344), text, QMessageBox::Yes | QMessageBox::No,
+                    owner ? owner : DefaultOwner());
+    box.button(QMessageBox::Yes)->setText(ResourceString(QStringLiteral("Yes")));
+    box.button(QMessageBox::No)->setText(ResourceString(QStringLiteral("No")));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 SaveAnswer AskSaveChanges(QWidget* owner, const QString& documentTitle)
 {
     CMessageBox box(QMessageBox::Warning, ResourceString(57344),

@@ -9,6 +9,9 @@ class QWidget;
 // Shows text modally with an OK button.
 void MessageBoxOk(QWidget* owner, const QString& text);
 
+// A question with はい and いいえ, はい the default; true for はい. Escape or closing the box says いいえ.
+bool AskYesNo(QWidget* owner, const QString& text);
+
 enum class SaveAnswer { Yes, No, Cancel };
 // Asks whether to save the changes of the named document.
 SaveAnswer AskSaveChanges(QWidget* owner, const QString& documentTitle);

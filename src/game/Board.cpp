@@ -84,8 +84,34 @@ void CPuzzle::SnapshotBoard()
     });
 }
 
+namespace {
+
+// The other table colours as 8-bit red, green and blue, after the green of entry 0.
+constexpr uint32_t kOtherBoardColours[kBoardColours - 1] = {0x1E3A66, 0x5C3D22, 0x4A4A4A};
+
+// An 8-bit channel in the field of mask, keeping its top bits.
+uint32_t Channel(uint32_t value, uint32_t mask)
+{
+    if (!mask)
+        return 0;
+    int shift = __builtin_ctz(mask);
+    int bits = __builtin_popcount(mask);
+    return bits >= 8 ? (value << (shift + bits - 8)) & mask : ((value >> (8 - bits)) << shift) & mask;
+}
+
+}  // namespace
+
 void CPuzzle::ComputeBoardColour()
 {
+    if (g_settings.boardColour > 0 && g_settings.boardColour < kBoardColours) {
+        uint32_t rgb = kOtherBoardColours[g_settings.boardColour - 1];
+        SurfaceLock lock;
+        const PixelFormat& format =
+            g_display.backBuffer && g_display.backBuffer->Lock(lock) ? lock.format : kDisplayFormat;
+        boardColour = Channel(rgb >> 16 & 0xFF, format.redMask) | Channel(rgb >> 8 & 0xFF, format.greenMask) |
+                      Channel(rgb & 0xFF, format.blueMask);
+        return;
+    }
     SurfaceLock lock;
     if (g_display.backBuffer && g_display.backBuffer->Lock(lock)) {
         // Every bit of the green field but its top one: a dark, pure green.

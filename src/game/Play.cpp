@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/Display.h"
+#include "game/History.h"
 #include "image/Kld.h"
 #include "platform/Surface.h"
 #include "game/Settings.h"
@@ -311,6 +312,7 @@ bool CPuzzle::PickUp(int32_t x, int32_t y)
         return false;
     // The snapshot and the frames start from the board as it is drawn without a highlight.
     EndJoinHighlight();
+    g_history.Begin();
     ClearMarks(&sentinel);
     grabbed->MarkGroup();
 
@@ -436,6 +438,8 @@ void CPuzzle::Drop()
     } else {
         count = dropped->MarkGroup();
     }
+    // One step for the drop and every group it pulled in.
+    g_history.Commit();
     if (count == columns * rows)
         Complete();
 }

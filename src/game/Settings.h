@@ -24,6 +24,13 @@ struct Settings {
     int32_t lastUpright = 0;       // "LastUpright": pieces dealt upright, never turned
     int32_t edgesOnly = 0;         // "EdgesOnly": only the groups with an edge piece are shown
     int32_t ghostPicture = 0;      // "GhostPicture": a faint picture under the pieces
+    int32_t boardColour = 0;       // "BoardColour": the table's colour, 0 (green) to kBoardColours - 1
+    // "StatusBar": the status bar is shown. Off until the player turns it on: the board keeps the
+    // whole window below the menu, as in every earlier version.
+    int32_t statusBar = 0;
 };
+
+// The table colours the options dialog offers: green, then blue, brown and grey.
+constexpr int32_t kBoardColours = 4;
 
 extern Settings g_settings;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/Surface.h"
+#include "game/History.h"
 #include "game/Shell.h"
 
 const char* const kOutOfMemory = "メモリが不足しています。";
@@ -54,6 +55,8 @@ void CPuzzle::CutLoadedPicture(int32_t columns, int32_t rows)
     // A group still held belongs to the old puzzle: it goes with the rest, without the rules of a
     // drop (no joins, no completion).
     DiscardDragGroup();
+    // Steps of the old puzzle would put its pieces on the new one.
+    g_history.Clear();
     sentinel.DeleteFollowing();
     ghost.reset();
     joinHighlight = {};

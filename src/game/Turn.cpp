@@ -1,6 +1,7 @@
 // Turning the dragged group a quarter and restacking the board with the right button and keys.
 #include "game/Puzzle.h"
 
+#include "game/History.h"
 #include "game/Settings.h"
 
 namespace {
@@ -70,6 +71,7 @@ void CPuzzle::TurnGroup()
 
 void CPuzzle::SendGroupToBack(CPiece& piece)
 {
+    g_history.Begin();
     ClearMarks(&sentinel);
     piece.MarkGroup();
     // Moved pieces lose their mark, so the walk passes over them when it meets them again at the
@@ -89,6 +91,7 @@ void CPuzzle::SendGroupToBack(CPiece& piece)
         node = following;
     }
     bottom = NumberStack(sentinel);
+    g_history.Commit();
     DrawBoard(nullptr);
 }
 
@@ -97,6 +100,9 @@ void CPuzzle::ReverseDepth()
     CPiece* oldTop = sentinel.next;
     if (!oldTop)
         return;
+    // During a drag the reverse belongs to the drag's own step.
+    if (!dragGroup)
+        g_history.Begin();
     CPiece* reversed = nullptr;
     CPiece* node = oldTop;
     while (node) {
@@ -112,6 +118,8 @@ void CPuzzle::ReverseDepth()
     // A group may be held (the menu command works during a drag): renumber for its snap search,
     // and redraw the snapshot that its frames restore the board from.
     bottom = NumberStack(sentinel);
+    if (!dragGroup)
+        g_history.Commit();
     DrawBoard(nullptr);
     if (dragGroup && snapshot)
         DrawBoard(snapshot.get());

@@ -505,6 +505,32 @@ std::vector<std::string> PictureFolders()
     return folders;
 }
 
+std::string StateFolder()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    std::string base;
+    if (state && state[0] == '/')
+        base = WithSlash(state);
+    else if (home && home[0] == '/')
+        base = WithSlash(home) + ".local/state/";
+    else
+        return {};
+    // Each level that is missing is made; one that exists is taken as it is.
+    std::string folder = base + "kaleidra/";
+    for (size_t slash = 1; (slash = folder.find('/', slash)) != std::string::npos; ++slash) {
+        std::string level = folder.substr(0, slash);
+        if (mkdir(level.c_str(), 0700) != 0 && errno != EEXIST)
+            return {};
+    }
+    return IsFolder(folder) ? folder : std::string();
+}
+
+bool RemoveFile(const std::string& path)
+{
+    return unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
 bool IsSameFolder(const std::string& first, const std::string& second)
 {
     struct stat one;

@@ -32,6 +32,14 @@ constexpr size_t kLongestFileName = 255;
 // the home folder ($HOME). Empty when neither is there.
 std::vector<std::string> PictureFolders();
 
+// The program's own state folder, ending in '/': "kaleidra" in $XDG_STATE_HOME, or in
+// $HOME/.local/state when that is unset or not absolute; made (for the user alone) where missing.
+// Empty when it cannot be made.
+std::string StateFolder();
+
+// Removes a file; true when it is gone (also when it was never there).
+bool RemoveFile(const std::string& path);
+
 // True when both paths name the same existing folder, whichever way they reach it.
 bool IsSameFolder(const std::string& first, const std::string& second);
 

@@ -14,6 +14,7 @@
 #include "framework/Resources.h"
 #include "shell/KaleidraDoc.h"
 #include "game/Settings.h"
+#include "platform/Clock.h"
 
 struct CSnapSound::Loaded {
     std::atomic<QSoundEffect*> effect{nullptr};
@@ -95,6 +96,8 @@ DocumentFields* CAppShell::ActiveDocument()
 
 void CAppShell::ShowCompletion(const std::string& savedPicture, int32_t startTime)
 {
+    // The status bar's clock stops at the time the dialog reports.
+    frame.NoteCompletion(CurrentTime() - startTime);
     CCompleteDlg dialog;
     dialog.savedPicture = savedPicture;
     dialog.startTime = startTime;

@@ -2,9 +2,14 @@
 // cipher puzzle. The pointer is shown while it is open.
 #pragma once
 
+#include <QString>
+#include <cstdint>
 #include <string>
 
 #include "framework/Dialog.h"
+
+// A time played, in seconds, as the dialog and the status bar show it: hours, minutes, seconds.
+QString ElapsedText(int64_t elapsed);
 
 class CCompleteDlg : public CDialog {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include "shell/AppShell.h"
 #include "shell/KaleidraView.h"
 #include "shell/MainFrame.h"
+#include "shell/RecoveryCopy.h"
 #include "game/Display.h"
 #include "framework/Cursor.h"
 #include "framework/MessageBox.h"
@@ -111,6 +112,8 @@ bool CKaleidraApp::InitInstance()
     // once the board can show it.
     frame = std::make_unique<CMainFrame>(*this);
     mainWindow = frame.get();
+    recovery = std::make_unique<CRecoveryCopy>(kaleidraDocument);
+    kaleidraDocument.recovery = recovery.get();
     shell = std::make_unique<CAppShell>(*frame, kaleidraDocument);
     InstallShell(shell.get());
     SetCursorWindow(frame.get());
@@ -136,8 +139,10 @@ bool CKaleidraApp::InitInstance()
     g_puzzle.SnapshotBoard();
     frame->view->update();
 
-    // The game: the file asked for, else the one the player left, else a ready puzzle, so that
-    // a newcomer plays at once.
+    // The game: the one a killed run left when the player wants it back, else the file asked
+    // for, else the one the player left, else a ready puzzle, so that a newcomer plays at once.
+    if (RestoreRecoveryCopy())
+        return true;
     if (!commandLineFile.isEmpty())
         OpenDocumentFile(commandLineFile);
     else if (!emptyBoard && !ContinueRecentGame())
@@ -151,6 +156,26 @@ bool CKaleidraApp::ContinueRecentGame()
     // says so once and leaves the list.
     return !RecentFiles().isEmpty() && FileExists(EncodeFileName(RecentFiles().first())) &&
            OpenRecentFile(RecentFiles().first());
+}
+
+bool CKaleidraApp::RestoreRecoveryCopy()
+{
+    std::vector<uint8_t> bytes;
+    QString originalPath;
+    if (!CRecoveryCopy::Find(bytes, originalPath))
+        return false;
+    if (!AskYesNo(frame.get(), ResourceString(QStringLiteral("RestoreGame")))) {
+        recovery->Remove();
+        return false;
+    }
+    QString failure = kaleidraDocument.Restore(bytes, originalPath);
+    if (!failure.isEmpty()) {
+        MessageBoxOk(frame.get(), failure);
+        recovery->Remove();
+        return false;
+    }
+    OnDocumentChanged();
+    return true;
 }
 
 void CKaleidraApp::StartFirstPuzzle()
@@ -171,6 +196,8 @@ int CKaleidraApp::ExitInstance()
 {
     SaveSettings(g_settings);
     int result = CWinApp::ExitInstance();
+    kaleidraDocument.recovery = nullptr;
+    recovery.reset();
     // The window goes first; the display then lets go of the view it drew into.
     InstallShell(nullptr);
     SetCursorWindow(nullptr);
@@ -185,5 +212,6 @@ int CKaleidraApp::ExitInstance()
 void CKaleidraApp::OnDocumentChanged()
 {
     frame->OnUpdateFrameTitle();
+    frame->UpdateStatus();
     frame->view->update();
 }

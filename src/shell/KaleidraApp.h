@@ -12,6 +12,7 @@
 
 class CAppShell;
 class CMainFrame;
+class CRecoveryCopy;
 class CKaleidraView;
 
 class CKaleidraApp : public CWinApp {
@@ -42,6 +43,8 @@ public:
     CDocTemplate documentTemplate;
     CKaleidraDoc kaleidraDocument;
     std::unique_ptr<CMainFrame> frame;
+    // The copy of the game's unsaved changes, made once the window is.
+    std::unique_ptr<CRecoveryCopy> recovery;
 
 protected:
     void OnDocumentChanged() override;
@@ -50,6 +53,9 @@ private:
     // The most recent file of the recent-file list, opened when it is still there; false when
     // there is none or it was refused.
     bool ContinueRecentGame();
+    // The game of a run that did not end, when its copy is there and the player wants it back;
+    // false when there is none, the player declines (the copy then goes) or it no longer loads.
+    bool RestoreRecoveryCopy();
     // A puzzle for a newcomer: the first own picture by name, 800 x 600, 48 pieces.
     void StartFirstPuzzle();
 

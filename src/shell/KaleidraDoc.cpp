@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "shell/NewPuzzleDlg.h"
+#include "shell/RecoveryCopy.h"
 #include "framework/MessageBox.h"
 #include "framework/Resources.h"
 #include "platform/Clock.h"
@@ -52,6 +53,7 @@ QString CKaleidraDoc::StartPuzzle(const QString& path, const QString& fileName, 
                                   int32_t width, int32_t height, bool upright)
 {
     CDocument::OnNewDocument();
+    OnChangesSettled();
     UsePictureSize(width, height);
     fields.completed = 0;
     fields.picturePath = path.toStdString();
@@ -103,7 +105,32 @@ QString CKaleidraDoc::Load(const uint8_t* bytes, size_t size)
     SetUpTableForLoadedGame();
     // New after a loaded file asks for a puzzle at once.
     started = 1;
+    OnChangesSettled();
     return {};
+}
+
+QString CKaleidraDoc::Restore(const std::vector<uint8_t>& bytes, const QString& originalPath)
+{
+    QString failure = Load(bytes.data(), bytes.size());
+    if (!failure.isEmpty())
+        return failure;
+    if (originalPath.isEmpty()) {
+        CDocument::OnNewDocument();
+        SetTitle(PuzzleTitle(QString::fromStdString(fields.pictureName)));
+    } else {
+        SetPathName(originalPath);
+    }
+    SetModifiedFlag(true);
+    // Loading let go of the copy; the game it holds is unsaved still.
+    if (recovery)
+        recovery->Write();
+    return {};
+}
+
+void CKaleidraDoc::OnChangesSettled()
+{
+    if (recovery)
+        recovery->Remove();
 }
 
 QString CKaleidraDoc::OpenFailedMessage() const

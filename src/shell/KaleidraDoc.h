@@ -2,8 +2,12 @@
 // new-puzzle dialog and reads and writes progress files; the puzzle itself lives in g_puzzle.
 #pragma once
 
+#include <vector>
+
 #include "framework/Document.h"
 #include "game/Shell.h"
+
+class CRecoveryCopy;
 
 class CKaleidraDoc : public CDocument {
 public:
@@ -21,7 +25,15 @@ public:
     QString StartPuzzle(const QString& path, const QString& fileName, int32_t columns, int32_t rows,
                         int32_t width, int32_t height, bool upright = false);
 
+    // Makes the recovery copy of a run that did not end the document: the game as it was, its own
+    // file (originalPath; empty for one never saved) and unsaved. Empty, or the message for the
+    // player when the copy cannot be loaded: the document is then as it was.
+    QString Restore(const std::vector<uint8_t>& bytes, const QString& originalPath);
+
     DocumentFields fields;
+    // The copy kept of the game's unsaved changes; removed whenever they are settled or the game
+    // is replaced. May be null.
+    CRecoveryCopy* recovery = nullptr;
     // The first new document of this run has been made (or a file was opened instead).
     uint32_t started = 0;
 
@@ -30,6 +42,7 @@ protected:
     QString Load(const uint8_t* bytes, size_t size) override;
     QString OpenFailedMessage() const override;
     size_t LargestFile() const override;
+    void OnChangesSettled() override;
 };
 
 // The title of a picture's puzzle: its file name without the extension.

@@ -18,6 +18,7 @@
 #include "game/Display.h"
 #include "framework/Document.h"
 #include "platform/Surface.h"
+#include "game/History.h"
 #include "game/Puzzle.h"
 #include "game/Settings.h"
 
@@ -266,20 +267,31 @@ void CKaleidraView::SetModified()
         document->SetModifiedFlag(true);
 }
 
+void CKaleidraView::BoardChanged()
+{
+    if (onBoardChanged)
+        onBoardChanged();
+}
+
 void CKaleidraView::OnLButtonDown()
 {
     QPoint position = CursorPosition();
-    if (g_puzzle.PickUp(position.x(), position.y()))
+    if (g_puzzle.PickUp(position.x(), position.y())) {
         SetModified();
+        BoardChanged();
+    }
     g_puzzle.Tick();
 }
 
 void CKaleidraView::OnLButtonUp()
 {
+    bool held = g_puzzle.dragGroup != nullptr;
     g_puzzle.Drop();
     if (g_puzzle.JoinHighlighted())
         highlightTimer.start();
     g_puzzle.Tick();
+    if (held)
+        BoardChanged();
 }
 
 void CKaleidraView::OnRButtonDown(QPoint position)
@@ -287,6 +299,7 @@ void CKaleidraView::OnRButtonDown(QPoint position)
     g_puzzle.TurnOrRestack(position.x(), position.y());
     SetModified();
     g_puzzle.Tick();
+    BoardChanged();
 }
 
 void CKaleidraView::OnMouseMove()
@@ -301,12 +314,32 @@ void CKaleidraView::OnKeyDown()
     SetModified();
     // Shown at once, as after the right button, not at the next mouse message.
     g_puzzle.Tick();
+    BoardChanged();
 }
 
 void CKaleidraView::OnReverseDepth()
 {
     g_puzzle.ReverseDepth();
     g_puzzle.Tick();
+    BoardChanged();
+}
+
+void CKaleidraView::OnUndo()
+{
+    if (!g_history.Undo())
+        return;
+    SetModified();
+    g_puzzle.Tick();
+    BoardChanged();
+}
+
+void CKaleidraView::OnRedo()
+{
+    if (!g_history.Redo())
+        return;
+    SetModified();
+    g_puzzle.Tick();
+    BoardChanged();
 }
 
 void CKaleidraView::OnThickPieces()

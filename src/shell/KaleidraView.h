@@ -27,6 +27,8 @@ public:
 
     // The document the view marks modified; may be null.
     CDocument* document = nullptr;
+    // Called after every change of the board: a pick-up, drop, turn, restack, reverse, undo or redo.
+    std::function<void()> onBoardChanged;
 
     // CWindowTarget, for the display.
     void ClientSize(int32_t& width, int32_t& height) override;
@@ -54,6 +56,9 @@ public:
     // Keys and the View commands that change the board present it at once.
     void OnKeyDown();
     void OnReverseDepth();
+    // Undo and redo of the board's last change; shown at once.
+    void OnUndo();
+    void OnRedo();
     // The thick-piece switch: "PieceMode" flipped, every piece rebuilt and the board redrawn.
     void OnThickPieces();
     // The switches of the edge pieces alone and of the faint picture: flipped, the board redrawn.
@@ -76,6 +81,7 @@ protected:
 
 private:
     void SetModified();
+    void BoardChanged();
     // A drag whose release went elsewhere (a dialog opened in the middle of it took the mouse)
     // ends at the next mouse event here, as if released then.
     void EndLostDrag(Qt::MouseButtons held);

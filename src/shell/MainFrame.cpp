@@ -7,13 +7,19 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QLocale>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QMimeData>
 #include <QTimer>
 #include <QWindow>
 
 #include "shell/AboutDlg.h"
 #include "shell/HelpWindow.h"
+#include "shell/CompleteDlg.h"
+#include "shell/RecoveryCopy.h"
 #include "shell/KaleidraApp.h"
 #include "shell/KaleidraView.h"
 #include "shell/PreviewDlg.h"
@@ -23,9 +29,11 @@
 #include "framework/Cursor.h"
 #include "framework/Placement.h"
 #include "framework/Resources.h"
+#include "game/History.h"
 #include "game/Puzzle.h"
 #include "game/Table.h"
 #include "game/Settings.h"
+#include "platform/Clock.h"
 
 CMainFrame::CMainFrame(CKaleidraApp& application) : application(application)
 {
@@ -42,6 +50,58 @@ CMainFrame::CMainFrame(CKaleidraApp& application) : application(application)
     BuildAccelerators();
     preview = new CPreviewDlg(this, *view);
     OnUpdateFrameTitle();
+
+    statusText = new QLabel(statusBar());
+    statusBar()->addWidget(statusText);
+    statusBar()->setVisible(g_settings.statusBar != 0);
+    view->onBoardChanged = [this] {
+        UpdateStatus();
+        if (this->application.recovery)
+            this->application.recovery->NoteChange();
+    };
+    statusTimer.setInterval(1000);
+    connect(&statusTimer, &QTimer::timeout, this, [this] { UpdateStatus(); });
+    statusTimer.start();
+    UpdateStatus();
+}
+
+QString StatusText(int64_t elapsed, const Standing& standing)
+{
+    if (standing.pieces == 0)
+        return {};
+    QLocale grouped(QLocale::English);
+    return ElapsedText(elapsed) + QStringLiteral("\u3000\u3000") +
+           ResourceString(QStringLiteral("StatusProgress"))
+               .arg(grouped.toString(standing.largestGroup), grouped.toString(standing.pieces),
+                    grouped.toString(standing.groups));
+}
+
+void CMainFrame::UpdateStatus()
+{
+    const DocumentFields& fields = application.kaleidraDocument.fields;
+    if (!fields.completed)
+        completionTime.reset();
+    int64_t elapsed = completionTime ? *completionTime : CurrentTime() - fields.startTime;
+    Standing standing = fields.pictureName.empty() ? Standing() : TakeStanding();
+    QString text = StatusText(elapsed, standing);
+    if (statusText->text() != text)
+        statusText->setText(text);
+}
+
+void CMainFrame::NoteCompletion(int64_t elapsed)
+{
+    completionTime = elapsed;
+    UpdateStatus();
+}
+
+void CMainFrame::ShowStatusBar(bool shown)
+{
+    g_settings.statusBar = shown ? 1 : 0;
+    statusBar()->setVisible(shown);
+    // The view takes or gives up the bar's height now, not at the next layout pass.
+    if (layout())
+        layout()->activate();
+    FollowViewSize();
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -69,10 +129,20 @@ bool CMainFrame::HasHandler(int id)
     case ID_EDGES_ONLY:
     case ID_GHOST_PICTURE:
     case ID_SPREAD:
+    case ID_EDIT_UNDO:
+    case ID_EDIT_REDO:
+    case ID_VIEW_STATUS_BAR:
         return true;
     default:
         return false;
     }
+}
+
+bool CMainFrame::IsCommandEnabled(int id)
+{
+    UpdateMenu();
+    QAction* item = menuItems.value(id);
+    return item && item->isEnabled();
 }
 
 void CMainFrame::BuildMenu()
@@ -137,6 +207,14 @@ void CMainFrame::UpdateMenu()
             item->setCheckable(true);
             item->setChecked(flag != 0);
         }
+    if (QAction* item = menuItems.value(ID_VIEW_STATUS_BAR)) {
+        item->setCheckable(true);
+        item->setChecked(statusBar()->isVisible());
+    }
+    if (QAction* item = menuItems.value(ID_EDIT_UNDO))
+        item->setEnabled(g_history.CanUndo());
+    if (QAction* item = menuItems.value(ID_EDIT_REDO))
+        item->setEnabled(g_history.CanRedo());
     // The greyed place-holder stands in for the list while it is empty.
     const QStringList& files = application.RecentFiles();
     for (int i = 0; i < recentItems.size(); ++i) {
@@ -200,8 +278,19 @@ void CMainFrame::OnCommand(int id)
     case ID_OPTIONS: {
         COptionsDlg options;
         options.DoModal();
+        // A new table colour or look is shown at once.
+        g_puzzle.Tick();
         break;
     }
+    case ID_EDIT_UNDO:
+        view->OnUndo();
+        break;
+    case ID_EDIT_REDO:
+        view->OnRedo();
+        break;
+    case ID_VIEW_STATUS_BAR:
+        ShowStatusBar(!statusBar()->isVisible());
+        break;
     case ID_ZOOM_IN:
         view->OnZoomIn();
         break;
@@ -251,6 +340,11 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
     // The view has its new size already: the window's layout runs before this handler.
     QMainWindow::resizeEvent(event);
     NoteNormalFrame();
+    FollowViewSize();
+}
+
+void CMainFrame::FollowViewSize()
+{
     if (!g_display.windowed || !g_display.active || g_display.busy)
         return;
     // Once a puzzle has chosen the table, the window's size moves nothing on it: the table follows
@@ -351,6 +445,9 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Saved, given up or never changed: nothing is left to recover.
+    if (application.recovery)
+        application.recovery->Remove();
     event->accept();
 }
 

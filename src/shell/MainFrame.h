@@ -5,14 +5,19 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QTimer>
+#include <cstdint>
 #include <optional>
 #include <string>
+
+#include "game/Standing.h"
 
 class CKaleidraApp;
 class CHelpWindow;
 class CKaleidraView;
 class CPreviewDlg;
 class QAction;
+class QLabel;
 class QMenu;
 
 // Entries of the recent-file list.
@@ -25,6 +30,9 @@ enum Command {
     ID_FILE_SAVE = 57603,
     ID_FILE_SAVE_AS = 57604,
     ID_FILE_MRU_FILE1 = 57616,
+    ID_EDIT_UNDO = 57643,
+    ID_EDIT_REDO = 57644,
+    ID_VIEW_STATUS_BAR = 59393,
     ID_APP_ABOUT = 57664,
     ID_HELP = 57670,
     ID_APP_EXIT = 57665,
@@ -64,6 +72,14 @@ public:
     void StorePlacement();
     // Whether a command has a handler: menu items without one are greyed.
     static bool HasHandler(int id);
+    // The status bar's time and progress, shown again now; called every second and after every
+    // change of the board.
+    void UpdateStatus();
+    // The time of a game just completed, which the status bar then keeps showing.
+    void NoteCompletion(int64_t elapsed);
+    // Whether the menu item of the command is enabled now, as the menu would show it.
+    bool IsCommandEnabled(int id);
+    QLabel* statusText = nullptr;
 
     CKaleidraView* view = nullptr;
     CPreviewDlg* preview = nullptr;
@@ -88,6 +104,9 @@ private:
     void FinishPlacing();
     // Keeps the window manager's frame of the normal (not maximised) window.
     void NoteNormalFrame();
+    // The display and the table follow the view's size (the window's, less the menu and status bars).
+    void FollowViewSize();
+    void ShowStatusBar(bool shown);
 
     CKaleidraApp& application;
     QHash<int, QAction*> menuItems;
@@ -98,4 +117,11 @@ private:
     std::optional<QRect> placing;
     bool maximiseWhenPlaced = false;
     QMargins normalFrame;
+    QTimer statusTimer;
+    std::optional<int64_t> completionTime;
 };
+
+// The status bar's text: the time played as the completion dialog reports it, then the pieces of
+// the largest group of all pieces and the groups left ("1,234 / 4,800 · 312 組"). Empty for an
+// empty board.
+QString StatusText(int64_t elapsed, const Standing& standing);

@@ -1,5 +1,5 @@
-// COptionsDlg: the difficulty (snapping distance) on a slider, the thick-piece look and the
-// sound effects; two further flags are carried through unchanged in hidden boxes. Changes take
+// COptionsDlg: the difficulty (snapping distance) on a slider, the thick-piece look, the sound
+// effects and the table's colour; two further flags are carried through unchanged in hidden boxes. Changes take
 // effect at once in memory.
 #pragma once
 

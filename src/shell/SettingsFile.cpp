@@ -49,6 +49,8 @@ constexpr IntegerKey kIntegerKeys[] = {
     {"LastUpright", &Settings::lastUpright, 0, 1},
     {"EdgesOnly", &Settings::edgesOnly, 0, 1},
     {"GhostPicture", &Settings::ghostPicture, 0, 1},
+    {"BoardColour", &Settings::boardColour, 0, kBoardColours - 1},
+    {"StatusBar", &Settings::statusBar, 0, 1},
 };
 
 constexpr const char* kDirectoryKey = "Dir";

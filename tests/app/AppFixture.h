@@ -17,6 +17,7 @@
 #include <string>
 
 #include "../support/BmpWriter.h"
+#include "../support/ScopedEnvironment.h"
 #include "../support/ScratchFolder.h"
 #include "framework/Document.h"
 #include "game/Puzzle.h"
@@ -158,4 +159,7 @@ protected:
     QTemporaryDir config;
     QString startDirectory;
     ScratchFolder scratch;
+    // The recovery copy of each test stays in a folder of its own.
+    ScratchFolder stateFolder;
+    ScopedEnvironment stateHome{"XDG_STATE_HOME", stateFolder.path.c_str()};
 };

@@ -123,7 +123,7 @@ TEST_F(PlayWindowTest, OptionsDialogSetsTheDifficulty)
         return image.copy(strip) != closed.copy(strip);
     });
     Xdotool({"key", "Down", "Down", "Down", "Return"});
-    DialogOnScreen options = AwaitDialog("^設定$", 163, 123, "options");
+    DialogOnScreen options = AwaitDialog("^設定$", 163, 136, "options");
     ASSERT_FALSE(options.id.empty());
     QRect slider = options.Control(22, 19, 100, 17);
     QImage before = latest.copy(slider);

@@ -155,7 +155,7 @@ TEST_F(DesktopWindowTest, DialogsOpenOverTheWindow)
 
     KeysToWindow({"alt+v"});
     Xdotool({"key", "Down", "Down", "Down", "Return"});
-    DialogOnScreen options = AwaitDialog("^設定$", 163, 123, "options");
+    DialogOnScreen options = AwaitDialog("^設定$", 163, 136, "options");
     ASSERT_FALSE(options.id.empty());
     ExpectOverTheWindow(options.id, "the options");
     Xdotool({"key", "Escape"});

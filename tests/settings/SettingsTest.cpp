@@ -58,6 +58,8 @@ TEST_F(SettingsTest, EmptyProfileGivesDefaults)
     EXPECT_EQ(settings.gridSize, 8);
     EXPECT_EQ(settings.soundEffects, 1);
     EXPECT_EQ(settings.fixation, 0);
+    EXPECT_EQ(settings.boardColour, 0);
+    EXPECT_EQ(settings.statusBar, 0);
     EXPECT_EQ(QString::fromStdString(settings.directory), startDirectory);
     EXPECT_EQ(QDir::currentPath(), startDirectory);
 }
@@ -77,6 +79,8 @@ TEST_F(SettingsTest, RoundTrip)
     saved.gridSize = 17;
     saved.soundEffects = 0;
     saved.fixation = 1;
+    saved.boardColour = 3;
+    saved.statusBar = 1;
     QTemporaryDir work;
     ASSERT_TRUE(QDir::setCurrent(work.path()));
     QString workPath = QDir::currentPath();
@@ -97,6 +101,8 @@ TEST_F(SettingsTest, RoundTrip)
     EXPECT_EQ(loaded.gridSize, 17);
     EXPECT_EQ(loaded.soundEffects, 0);
     EXPECT_EQ(loaded.fixation, 1);
+    EXPECT_EQ(loaded.boardColour, 3);
+    EXPECT_EQ(loaded.statusBar, 1);
     EXPECT_EQ(QDir::currentPath(), workPath);
     EXPECT_EQ(QString::fromStdString(loaded.directory), workPath);
 }
@@ -166,6 +172,10 @@ TEST_F(SettingsTest, OutOfRangeValuesGiveDefaults)
         {{QStringLiteral("GhostPicture")}, {1}, {1}, &Settings::ghostPicture},
         {{QStringLiteral("LastUpright")}, {INT_MAX}, {0}, &Settings::lastUpright},
         {{QStringLiteral("LastUpright")}, {1}, {1}, &Settings::lastUpright},
+        {{QStringLiteral("BoardColour")}, {-1}, {0}, &Settings::boardColour},
+        {{QStringLiteral("BoardColour")}, {kBoardColours}, {0}, &Settings::boardColour},
+        {{QStringLiteral("BoardColour")}, {kBoardColours - 1}, {kBoardColours - 1}, &Settings::boardColour},
+        {{QStringLiteral("StatusBar")}, {2}, {0}, &Settings::statusBar},
     };
     for (const Case& c : cases) {
         Profile().clear();
