@@ -199,6 +199,21 @@ The previous file is left as it was.</translation>
         <extracomment>strings/HelpCaption</extracomment>
         <translation>How to Play - Kaleidra</translation>
     </message>
+    <message>
+        <source>%1 / %2 · %3 組</source>
+        <extracomment>strings/StatusProgress</extracomment>
+        <translation>%1 / %2 · %3 groups</translation>
+    </message>
+    <message>
+        <source>前回終了時のゲームを復元しますか?</source>
+        <extracomment>strings/RestoreGame</extracomment>
+        <translation>Restore the game from when the program last ended?</translation>
+    </message>
+    <message>
+        <source>緑|青|茶|灰</source>
+        <extracomment>strings/BoardColourNames</extracomment>
+        <translation>Green|Blue|Brown|Grey</translation>
+    </message>
 </context>
 <context>
     <name>menus</name>
@@ -238,6 +253,21 @@ The previous file is left as it was.</translation>
         <translation>E&amp;xit</translation>
     </message>
     <message>
+        <source>編集(&amp;E)</source>
+        <extracomment>menus/128</extracomment>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>元に戻す(&amp;U)	Ctrl+Z</source>
+        <extracomment>menus/128</extracomment>
+        <translation>&amp;Undo	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>やり直し(&amp;R)	Ctrl+Y</source>
+        <extracomment>menus/128</extracomment>
+        <translation>&amp;Redo	Ctrl+Y</translation>
+    </message>
+    <message>
         <source>表示(&amp;V)</source>
         <extracomment>menus/128</extracomment>
         <translation>&amp;View</translation>
@@ -261,6 +291,11 @@ The previous file is left as it was.</translation>
         <source>オプション</source>
         <extracomment>menus/128</extracomment>
         <translation>Options</translation>
+    </message>
+    <message>
+        <source>ステータス バー(&amp;S)</source>
+        <extracomment>menus/128</extracomment>
+        <translation>&amp;Status Bar</translation>
     </message>
     <message>
         <source>拡大(&amp;I)	Ctrl++</source>
@@ -384,6 +419,11 @@ The previous file is left as it was.</translation>
         <source>効果音</source>
         <extracomment>dialogs/131</extracomment>
         <translation>Sound effects</translation>
+    </message>
+    <message>
+        <source>テーブルの色</source>
+        <extracomment>dialogs/131</extracomment>
+        <translation>Table colour</translation>
     </message>
     <message>
         <source>ｷｬﾝｾﾙ</source>

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/Display.h"
+#include "game/History.h"
 #include "game/Puzzle.h"
 #include "game/Settings.h"
 
@@ -118,6 +119,8 @@ void CPuzzle::Spread(const Rect& area)
     if (places.empty())
         for (size_t slot = 0; slot < taken.size(); ++slot)
             places.push_back(slot);
+    // One undo step, and none when every piece already lay in its slot.
+    g_history.Begin();
     for (size_t index = 0; index < loose.size(); ++index) {
         CPiece& piece = *loose[index];
         size_t slot = places[index % places.size()];
@@ -126,6 +129,7 @@ void CPuzzle::Spread(const Rect& area)
         piece.x = left + column * slotWidth + (slotWidth - piece.width) / 2;
         piece.y = top + row * slotHeight + (slotHeight - piece.height) / 2;
     }
+    g_history.Commit();
     DrawBoard(nullptr);
 }
 

@@ -1,6 +1,7 @@
 // Undo and redo: every kind of change goes back and comes again exactly, as the progress file
 // and the groups show, many steps deep; a new board starts without steps.
 #include <functional>
+#include <string>
 #include <tuple>
 
 #include "../support/BmpWriter.h"
@@ -253,4 +254,51 @@ TEST_F(HistoryTest, TheOldestStepsGoWhenTooMany)
     while (g_history.Undo())
         ++undone;
     EXPECT_EQ(undone, kMostHistorySteps);
+}
+
+// A drop that pulls neighbouring groups in is one step with them, and spreading the pile is one
+// step: each undone gives the file and groups of before, and redone those of after.
+TEST_F(HistoryTest, PullInAndSpreadAreEachOneStep)
+{
+    // Piece 0x100 turned as piece 0 and lying a pixel off its place below it, not joined.
+    PickUp(0x100);
+    CPiece* below = g_puzzle.PieceById(0x100);
+    CPiece* anchor = g_puzzle.PieceById(0);
+    while (below->rotation != anchor->rotation)
+        g_puzzle.TurnOrRestack(shell.cursorX, shell.cursorY);
+    g_puzzle.Drop();
+    int32_t dx = 0;
+    int32_t dy = 0;
+    below->SnapOffset(*anchor, 10000, dx, dy);
+    below->x += dx + 1;
+    below->y += dy;
+    g_puzzle.DrawBoard(nullptr);
+    g_puzzle.SnapshotBoard();
+
+    const Action steps[] = {
+        {"pull in", [this](HistoryTest&) { JoinTo(1, 0); }},
+        {"spread", [](HistoryTest&) { g_puzzle.Spread({0, 0, 1600, 1200}); }},
+    };
+    for (const Action& step : steps) {
+        SCOPED_TRACE(step.name);
+        std::vector<uint8_t> before = Store();
+        auto linksBefore = Links();
+        g_history.Clear();
+        step.run(*this);
+        if (HasFatalFailure())
+            return;
+        if (step.name == std::string("pull in")) {
+            ASSERT_NE(below->joined[0] || below->joined[1] || below->joined[2] || below->joined[3], false);
+        }
+        std::vector<uint8_t> after = Store();
+        auto linksAfter = Links();
+        ASSERT_NE(before, after);
+        ASSERT_TRUE(g_history.Undo());
+        EXPECT_FALSE(g_history.CanUndo());
+        EXPECT_EQ(Store(), before);
+        EXPECT_EQ(Links(), linksBefore);
+        ASSERT_TRUE(g_history.Redo());
+        EXPECT_EQ(Store(), after);
+        EXPECT_EQ(Links(), linksAfter);
+    }
 }
