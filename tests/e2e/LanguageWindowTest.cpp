@@ -164,7 +164,7 @@ protected:
         KeysToWindow({"alt+v"});
         screens["menu-view"] = AwaitSteadyChange(prefix + "-menu-view", plain);
         Xdotool({"key", "Down", "Down", "Down", "Return"});
-        Visit(screens, prefix, "options", titles.options, 163, 123);
+        Visit(screens, prefix, "options", titles.options, 163, 136);
 
         KeysToWindow({"alt+o"});
         screens["menu-other"] = AwaitSteadyChange(prefix + "-menu-other", plain);
