@@ -17,6 +17,7 @@ struct Settings {
     int32_t soundEffects = 1;      // "SE"
     int32_t fixation = 0;          // "Fixation"
     std::string directory;         // "Dir": the working directory, where pictures are looked for
+    std::string saveDirectory;     // "SaveDir": where saved games are looked for; empty before the first
     // The new-puzzle dialog's last choices, offered again by the next one.
     std::string lastPicture;       // "LastPicture": the picture's path; empty before the first
     int32_t lastSize = 2;          // "LastSize": the picture-size list's entry (800 x 600)

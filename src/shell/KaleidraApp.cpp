@@ -12,6 +12,7 @@
 #include "shell/RecoveryCopy.h"
 #include "game/Display.h"
 #include "framework/Cursor.h"
+#include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "shell/SettingsFile.h"
 #include "framework/Resources.h"
@@ -99,6 +100,7 @@ bool CKaleidraApp::InitInstance()
     }
     LoadStdProfileSettings(kRecentFileCount);
     LoadSettings(g_settings, ownPictures);
+    g_saveFolder = QString::fromStdString(g_settings.saveDirectory);
     if (screenWidth < 800 || screenHeight < 600) {
         MessageBoxOk(nullptr, ResourceString(QStringLiteral("ScreenTooSmall")));
         return false;
@@ -194,6 +196,7 @@ void CKaleidraApp::StartFirstPuzzle()
 
 int CKaleidraApp::ExitInstance()
 {
+    g_settings.saveDirectory = g_saveFolder.toStdString();
     SaveSettings(g_settings);
     int result = CWinApp::ExitInstance();
     kaleidraDocument.recovery = nullptr;

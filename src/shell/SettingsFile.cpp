@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "framework/FileDialog.h"
 #include "framework/Profile.h"
 #include "game/Grids.h"
 
@@ -85,7 +84,7 @@ void LoadSettings(Settings& settings, const QString& firstDirectory)
     QDir::setCurrent(stored);  // a folder that no longer exists leaves the start directory
     settings.directory = QDir::currentPath().toStdString();
     QString saves = profile ? profile->value(QLatin1String(kSaveDirectoryKey)).toString() : QString();
-    g_saveFolder = !saves.isEmpty() && QFileInfo(saves).isDir() ? saves : QString();
+    settings.saveDirectory = !saves.isEmpty() && QFileInfo(saves).isDir() ? saves.toStdString() : std::string();
 }
 
 void SaveSettings(const Settings& settings)
@@ -96,8 +95,8 @@ void SaveSettings(const Settings& settings)
     for (const IntegerKey& key : kIntegerKeys)
         profile->setValue(QLatin1String(key.name), settings.*key.member);
     profile->setValue(QLatin1String(kDirectoryKey), QDir::currentPath());
-    if (!g_saveFolder.isEmpty())
-        profile->setValue(QLatin1String(kSaveDirectoryKey), g_saveFolder);
+    if (!settings.saveDirectory.empty())
+        profile->setValue(QLatin1String(kSaveDirectoryKey), QString::fromStdString(settings.saveDirectory));
     profile->setValue(QLatin1String(kLastPictureKey), QString::fromStdString(settings.lastPicture));
     profile->sync();
 }

@@ -9,10 +9,10 @@
 // outside what its users take, gives its default) and makes the stored "Dir" the working directory
 // when it can be entered. Before any "Dir" was stored, firstDirectory (when given and it can be
 // entered) becomes the working directory, so that the picture dialogs of a first start open there.
-// The stored "SaveDir", when it is a folder, becomes the folder of the saved games' dialogs.
+// The stored "SaveDir" counts only when it is a folder.
 void LoadSettings(Settings& settings, const QString& firstDirectory = QString());
-// Called once at exit: writes the settings, the current working directory and the saved games'
-// folder (once there is one) to the profile.
+// Called once at exit: writes the settings and the current working directory to the profile,
+// "SaveDir" once there is one.
 void SaveSettings(const Settings& settings);
 // Called by start-up before the first text is read: the profile's "Language", a language the
 // player chose over the system's ("ja" or "en"); empty when none is stored. The program only

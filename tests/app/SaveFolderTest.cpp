@@ -72,6 +72,6 @@ TEST_F(AppTest, SavedGamesKeepAFolderApartFromPictures)
     Settings settings;
     LoadSettings(settings);
     EXPECT_EQ(QDir::current().canonicalPath().toStdString(), canonicalPictures.toStdString());
-    EXPECT_EQ(QDir(g_saveFolder).canonicalPath().toStdString(), canonicalSaves.toStdString());
+    EXPECT_EQ(QDir(QString::fromStdString(settings.saveDirectory)).canonicalPath().toStdString(), canonicalSaves.toStdString());
     g_saveFolder.clear();
 }
