@@ -23,6 +23,9 @@
 #include "game/Puzzle.h"
 #include "game/Shell.h"
 #include "game/Settings.h"
+#include "shell/KaleidraApp.h"
+#include "shell/KaleidraView.h"
+#include "shell/MainFrame.h"
 
 // The offscreen platform's screen made 1280 x 1024, room for the first start's 1036 x 818
 // window, which the program fits onto the screen's available area.
@@ -105,6 +108,43 @@ private:
 
     QMessageBox::StandardButton button;
     QTimer timer;
+};
+
+// The program on the test's screen, without pictures of its own, so that it starts with the
+// empty board unless a test gives it some; started by Start, ended when it goes.
+struct RunningApp {
+    explicit RunningApp(const QStringList& arguments = {}, int screenWidth = 1024, int screenHeight = 768) : app(arguments)
+    {
+        app.screenWidth = screenWidth;
+        app.screenHeight = screenHeight;
+        app.screenBits = 32;
+        app.ownPictures.clear();
+    }
+    ~RunningApp()
+    {
+        if (initialised)
+            app.ExitInstance();
+    }
+    bool Start()
+    {
+        initialised = true;
+        return app.InitInstance();
+    }
+    CKaleidraView& View() { return *app.frame->view; }
+    CMainFrame& Frame() { return *app.frame; }
+    CKaleidraDoc& Document() { return app.kaleidraDocument; }
+
+    CKaleidraApp app;
+    bool initialised = false;
+};
+
+// The program started at once on a screen of the given size; started tells whether it did.
+struct StartedApp : RunningApp {
+    explicit StartedApp(int screenWidth = 1024, int screenHeight = 768) : RunningApp({}, screenWidth, screenHeight)
+    {
+        started = Start();
+    }
+    bool started = false;
 };
 
 // A fresh profile, the working directory kept, the puzzle emptied and the settings at their

@@ -26,22 +26,6 @@
 
 namespace {
 
-// The program started on the test's 1280 x 1024 screen, its window at the first start's place
-// (0, 0, 1036 x 818), away from the screen's centre.
-struct StartedApp {
-    StartedApp() : app({})
-    {
-        app.screenWidth = 1280;
-        app.screenHeight = 1024;
-        app.screenBits = 32;
-        app.ownPictures.clear();
-        started = app.InitInstance();
-    }
-    ~StartedApp() { app.ExitInstance(); }
-    CKaleidraApp app;
-    bool started = false;
-};
-
 // Counts the paints a widget receives.
 class PaintCounter : public QObject {
 public:
@@ -60,7 +44,7 @@ public:
 // lies away from the screen's centre, and a message is captioned with the program's name rather than the program file's.
 TEST_F(AppTest, DialogsAndMessagesOpenOverTheMainWindow)
 {
-    StartedApp running;
+    StartedApp running(1280, 1024);
     ASSERT_TRUE(running.started);
     CMainFrame& frame = *running.app.frame;
     ASSERT_EQ(frame.frameGeometry(), QRect(0, 0, 1036, 818));
@@ -90,7 +74,7 @@ TEST_F(AppTest, DialogsAndMessagesOpenOverTheMainWindow)
 // for what they show.
 TEST_F(AppTest, PictureDialogsShowEveryPictureReadably)
 {
-    StartedApp running;
+    StartedApp running(1280, 1024);
     ASSERT_TRUE(running.started);
     std::string folder = scratch.path + "pictures/";
     std::filesystem::create_directories(folder);
@@ -162,7 +146,7 @@ TEST_F(AppTest, PictureDialogsShowEveryPictureReadably)
 // in a window with a title bar of its own.
 TEST_F(AppTest, PreviewKeepsClearOfTheMenuBar)
 {
-    StartedApp running;
+    StartedApp running(1280, 1024);
     ASSERT_TRUE(running.started);
     CMainFrame& frame = *running.app.frame;
     frame.move(30, 40);
@@ -179,7 +163,7 @@ TEST_F(AppTest, PreviewKeepsClearOfTheMenuBar)
 // pieces in their new look.
 TEST_F(AppTest, BoardIsShownAsSoonAsACommandChangesIt)
 {
-    StartedApp running;
+    StartedApp running(1280, 1024);
     ASSERT_TRUE(running.started);
     CMainFrame& frame = *running.app.frame;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));

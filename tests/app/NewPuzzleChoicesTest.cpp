@@ -11,20 +11,6 @@
 
 namespace {
 
-struct StartedApp {
-    StartedApp() : app({})
-    {
-        app.screenWidth = 1024;
-        app.screenHeight = 768;
-        app.screenBits = 32;
-        app.ownPictures.clear();
-        started = app.InitInstance();
-    }
-    ~StartedApp() { app.ExitInstance(); }
-    CKaleidraApp app;
-    bool started = false;
-};
-
 // What a new-puzzle dialog offered when it opened.
 struct Offer {
     QString picture;

@@ -12,20 +12,6 @@
 
 namespace {
 
-struct StartedApp {
-    StartedApp() : app({})
-    {
-        app.screenWidth = 1024;
-        app.screenHeight = 768;
-        app.screenBits = 32;
-        app.ownPictures.clear();
-        started = app.InitInstance();
-    }
-    ~StartedApp() { app.ExitInstance(); }
-    CKaleidraApp app;
-    bool started = false;
-};
-
 // Runs the document's New with the dialog answered by act once it is up.
 bool RunNew(CKaleidraDoc& document, const std::function<void(CNewPuzzleDlg&)>& act)
 {

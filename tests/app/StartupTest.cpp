@@ -32,32 +32,6 @@ QString Text(const char* key)
     return ResourceString(QString::fromLatin1(key));
 }
 
-// The program started on an 1024 x 768 screen with the given arguments; ended when it goes.
-// Without pictures of its own it starts with the empty board; a test may give it some.
-struct RunningApp {
-    explicit RunningApp(const QStringList& arguments = {}) : app(arguments)
-    {
-        app.screenWidth = 1024;
-        app.screenHeight = 768;
-        app.screenBits = 32;
-        app.ownPictures.clear();
-    }
-    ~RunningApp()
-    {
-        if (started)
-            app.ExitInstance();
-    }
-    bool Start()
-    {
-        started = true;
-        return app.InitInstance();
-    }
-    CKaleidraView& View() { return *app.frame->view; }
-
-    CKaleidraApp app;
-    bool started = false;
-};
-
 // A key as the keyboard sends it: the window's shortcuts see it before the view does.
 void SendKey(QWidget& target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {

@@ -21,31 +21,6 @@
 
 namespace {
 
-struct RunningApp {
-    RunningApp() : app({})
-    {
-        app.screenWidth = 1024;
-        app.screenHeight = 768;
-        app.screenBits = 32;
-        app.ownPictures.clear();
-    }
-    ~RunningApp()
-    {
-        if (started)
-            app.ExitInstance();
-    }
-    bool Start()
-    {
-        started = true;
-        return app.InitInstance();
-    }
-    CMainFrame& Frame() { return *app.frame; }
-    CKaleidraDoc& Document() { return app.kaleidraDocument; }
-
-    CKaleidraApp app;
-    bool started = false;
-};
-
 // A point where a click takes the top piece.
 QPoint OnTopPiece()
 {
@@ -333,7 +308,7 @@ TEST_F(PlayAidsTest, StartOffersTheCopyBack)
         played = Store(running);
         // The run ends without its exit: as when killed.
         running.app.recovery->Flush();
-        running.started = false;
+        running.initialised = false;
         running.app.kaleidraDocument.recovery = nullptr;
         running.app.recovery.reset();
         g_puzzle.CutLoadedPicture(0, 0);
@@ -351,7 +326,7 @@ TEST_F(PlayAidsTest, StartOffersTheCopyBack)
         EXPECT_FALSE(g_history.CanUndo());
         // Still unsaved, so still kept.
         EXPECT_TRUE(CopyExists(running));
-        running.started = false;
+        running.initialised = false;
         running.app.kaleidraDocument.recovery = nullptr;
         running.app.recovery.reset();
         g_puzzle.CutLoadedPicture(0, 0);

@@ -22,21 +22,6 @@ std::string Describe(const QRect& rect)
     return QStringLiteral("%1, %2, %3 x %4").arg(rect.left()).arg(rect.top()).arg(rect.width()).arg(rect.height()).toStdString();
 }
 
-// The program started on the test's screen with the profile as the test left it.
-struct StartedApp {
-    StartedApp() : app({})
-    {
-        app.screenWidth = 1280;
-        app.screenHeight = 1024;
-        app.screenBits = 32;
-        app.ownPictures.clear();
-        started = app.InitInstance();
-    }
-    ~StartedApp() { app.ExitInstance(); }
-    CKaleidraApp app;
-    bool started = false;
-};
-
 }  // namespace
 
 // A stored window rectangle is fitted into the screen's available area: moved so that all of it
@@ -64,7 +49,7 @@ TEST_F(AppTest, StoredWindowIsFittedOntoTheScreen)
         Store(QStringLiteral("WindowRectT"), c.top);
         Store(QStringLiteral("WindowRectR"), c.right);
         Store(QStringLiteral("WindowRectB"), c.bottom);
-        StartedApp running;
+        StartedApp running(1280, 1024);
         ASSERT_TRUE(running.started);
         EXPECT_EQ(Describe(running.app.frame->frameGeometry()), Describe(c.window));
     }
@@ -76,7 +61,7 @@ TEST_F(AppTest, StoredValuesOutOfRangeStartFromTheDefaults)
 {
     Store(QStringLiteral("PieceMode"), INT_MIN);
     Store(QStringLiteral("GridSize"), INT_MIN);
-    StartedApp running;
+    StartedApp running(1280, 1024);
     ASSERT_TRUE(running.started);
     running.app.frame->OnCommand(ID_THICK_PIECES);
     EXPECT_EQ(g_settings.pieceMode, 0);
