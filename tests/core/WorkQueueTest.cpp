@@ -1,4 +1,4 @@
-// The work queue: tasks posted without waiting, run in the order posted on at most its workers,
+// The work queue: tasks posted without waiting, taken in the order posted by at most its workers,
 // and at its end the tasks not begun dropped and the running ones waited for.
 #include <gtest/gtest.h>
 
@@ -54,9 +54,9 @@ struct Gate {
 
 }  // namespace
 
-// Posting returns while every worker is held; the tasks begin in the order posted, never more at
-// once than the queue's workers, and all run once released.
-TEST(WorkQueue, RunsInOrderOnItsWorkers)
+// Posting returns while every worker is held; never more tasks run at once than the queue's
+// workers, and all run once released.
+TEST(WorkQueue, RunsEveryTaskOnAtMostItsWorkers)
 {
     Gate gate;
     CWorkQueue queue(2);
@@ -68,11 +68,26 @@ TEST(WorkQueue, RunsInOrderOnItsWorkers)
     ASSERT_TRUE(gate.WaitFor([&gate] { return gate.ended == 6; }));
     std::lock_guard<std::mutex> lock(gate.mutex);
     EXPECT_EQ(gate.mostRunning, 2);
-    // Two workers take the first two in either order; the rest follow in turn.
-    ASSERT_EQ(gate.begun.size(), 6u);
-    std::vector<int> order = gate.begun;
-    std::sort(order.begin(), order.begin() + 2);
-    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    // Two workers record their beginnings in whatever order the scheduler lets them, so only the
+    // set of tasks is certain here; the order is checked on a single worker below.
+    std::vector<int> ran = gate.begun;
+    std::sort(ran.begin(), ran.end());
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
+// On one worker the tasks begin exactly in the order posted.
+TEST(WorkQueue, OneWorkerRunsTasksInTheOrderPosted)
+{
+    Gate gate;
+    CWorkQueue queue(1);
+    for (int number = 0; number < 6; ++number)
+        ASSERT_TRUE(queue.Post(gate.Task(number)));
+    ASSERT_TRUE(gate.WaitFor([&gate] { return gate.running == 1; }));
+    gate.Open();
+    ASSERT_TRUE(gate.WaitFor([&gate] { return gate.ended == 6; }));
+    std::lock_guard<std::mutex> lock(gate.mutex);
+    EXPECT_EQ(gate.mostRunning, 1);
+    EXPECT_EQ(gate.begun, (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
 // A queue that ends drops the tasks not begun and waits for the one running.
