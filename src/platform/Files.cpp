@@ -531,6 +531,24 @@ bool RemoveFile(const std::string& path)
     return unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
+int HoldLock(const std::string& path)
+{
+    int lock = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lock < 0)
+        return -1;
+    if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        close(lock);
+        return -1;
+    }
+    return lock;
+}
+
+void ReleaseLock(int lock)
+{
+    if (lock >= 0)
+        close(lock);
+}
+
 bool IsSameFolder(const std::string& first, const std::string& second)
 {
     struct stat one;

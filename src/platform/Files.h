@@ -40,6 +40,12 @@ std::string StateFolder();
 // Removes a file; true when it is gone (also when it was never there).
 bool RemoveFile(const std::string& path);
 
+// Opens the file at path (made for the user alone where missing) and locks it, for this process
+// alone, until ReleaseLock; the lock goes with the process however it ends. The descriptor, or -1
+// when another process holds the lock or the file cannot be opened.
+int HoldLock(const std::string& path);
+void ReleaseLock(int lock);
+
 // True when both paths name the same existing folder, whichever way they reach it.
 bool IsSameFolder(const std::string& first, const std::string& second);
 

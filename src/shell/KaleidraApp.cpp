@@ -114,7 +114,7 @@ bool CKaleidraApp::InitInstance()
     // once the board can show it.
     frame = std::make_unique<CMainFrame>(*this);
     mainWindow = frame.get();
-    recovery = std::make_unique<CRecoveryCopy>(kaleidraDocument);
+    recovery = CRecoveryCopy::Claim(kaleidraDocument);
     kaleidraDocument.recovery = recovery.get();
     shell = std::make_unique<CAppShell>(*frame, kaleidraDocument);
     InstallShell(shell.get());
@@ -164,7 +164,8 @@ bool CKaleidraApp::RestoreRecoveryCopy()
 {
     std::vector<uint8_t> bytes;
     QString originalPath;
-    if (!CRecoveryCopy::Find(bytes, originalPath))
+    // A second run leaves the copy to the run that keeps it.
+    if (!recovery || !CRecoveryCopy::Find(bytes, originalPath))
         return false;
     if (!AskYesNo(frame.get(), ResourceString(QStringLiteral("RestoreGame")))) {
         recovery->Remove();

@@ -6,7 +6,14 @@
 #include "platform/Files.h"
 #include "shell/KaleidraDoc.h"
 
-CRecoveryCopy::CRecoveryCopy(CKaleidraDoc& document) : document(document), writer(new QObject)
+std::unique_ptr<CRecoveryCopy> CRecoveryCopy::Claim(CKaleidraDoc& document)
+{
+    std::string path = LockPath();
+    int lock = path.empty() ? -1 : HoldLock(path);
+    return lock < 0 ? nullptr : std::make_unique<CRecoveryCopy>(document, lock);
+}
+
+CRecoveryCopy::CRecoveryCopy(CKaleidraDoc& document, int lock) : document(document), writer(new QObject), lock(lock)
 {
     thread.setObjectName(QStringLiteral("recovery copy"));
     writer->moveToThread(&thread);
@@ -22,6 +29,7 @@ CRecoveryCopy::~CRecoveryCopy()
     thread.quit();
     thread.wait();
     delete writer;
+    ReleaseLock(lock);
 }
 
 void CRecoveryCopy::Post(std::function<void()> work)
@@ -44,6 +52,12 @@ std::string CRecoveryCopy::NamePath()
 {
     std::string folder = StateFolder();
     return folder.empty() ? folder : folder + "recovery-name";
+}
+
+std::string CRecoveryCopy::LockPath()
+{
+    std::string folder = StateFolder();
+    return folder.empty() ? folder : folder + "recovery.lock";
 }
 
 void CRecoveryCopy::NoteChange()

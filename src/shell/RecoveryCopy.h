@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,12 @@ public:
     // A change is written this long after it, at the latest when the drag going on then ends.
     static constexpr int kDelayMilliseconds = 3000;
 
-    explicit CRecoveryCopy(CKaleidraDoc& document);
+    // The copy of this run, or none when another run of the program keeps one (a second window
+    // on the desktop): one copy can hold one game, and a run must neither overwrite nor remove
+    // the copy of a run still playing. None, too, without a state folder.
+    static std::unique_ptr<CRecoveryCopy> Claim(CKaleidraDoc& document);
+    // Keeps the copy of the run holding lock, which it lets go at its end.
+    CRecoveryCopy(CKaleidraDoc& document, int lock);
     // Waits for the writes and removals asked for.
     ~CRecoveryCopy() override;
 
@@ -45,6 +51,7 @@ public:
     // The copy's file and the file beside it naming the game's own; empty without a state folder.
     static std::string CopyPath();
     static std::string NamePath();
+    static std::string LockPath();
 
 private:
     // Runs the file work on the writing thread, after what was asked before.
@@ -55,4 +62,5 @@ private:
     QObject* writer;  // lives on thread
     QTimer timer;
     bool heldByDrag = false;
+    int lock;
 };

@@ -340,3 +340,39 @@ TEST_F(PlayAidsTest, StartOffersTheCopyBack)
         EXPECT_FALSE(running.Document().IsModified());
     }
 }
+
+// A second run, while the first keeps its copy, keeps none: it neither offers the first run's
+// copy back, nor writes over it, nor removes it when its own game ends.
+TEST_F(PlayAidsTest, SecondRunLeavesTheFirstRunsCopyAlone)
+{
+    // The first run's copy of its game, and its hold on it.
+    std::string copy = CRecoveryCopy::CopyPath();
+    ASSERT_FALSE(copy.empty());
+    const std::vector<uint8_t> firstGame{'f', 'i', 'r', 's', 't'};
+    ASSERT_TRUE(WriteFileReplacing(copy, firstGame.data(), firstGame.size()));
+    int firstRun = HoldLock(CRecoveryCopy::LockPath());
+    ASSERT_GE(firstRun, 0);
+    {
+        RunningApp running;
+        ModalAnswerer answerer(QMessageBox::No);
+        StartWithPuzzle(running);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(answerer.shown.isEmpty()) << "the first run's copy was offered";
+        EXPECT_EQ(running.app.recovery, nullptr);
+        MoveTopPiece(running, 50);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(running.Frame().close());
+    }
+    std::vector<uint8_t> kept;
+    EXPECT_TRUE(ReadWholeFile(copy, kept, 1 << 20));
+    EXPECT_EQ(kept, firstGame);
+
+    // Once the first run has ended, the next one offers the copy it left.
+    ReleaseLock(firstRun);
+    RunningApp next;
+    ModalAnswerer answerer(QMessageBox::No);
+    ASSERT_TRUE(next.Start());
+    EXPECT_EQ(answerer.shown, QStringList{ResourceString(QStringLiteral("RestoreGame"))});
+    ASSERT_NE(next.app.recovery, nullptr);
+    EXPECT_FALSE(CopyExists(next));
+}
