@@ -55,39 +55,28 @@ struct Gate {
 }  // namespace
 
 // Posting returns while every worker is held; never more tasks run at once than the queue's
-// workers, and all run once released.
+// workers, and all run once released. One worker begins them exactly in the order posted; two
+// record their beginnings in whatever order the scheduler lets them, so there only the set of
+// tasks is certain.
 TEST(WorkQueue, RunsEveryTaskOnAtMostItsWorkers)
 {
-    Gate gate;
-    CWorkQueue queue(2);
-    EXPECT_EQ(queue.Workers(), 2u);
-    for (int number = 0; number < 6; ++number)
-        ASSERT_TRUE(queue.Post(gate.Task(number)));
-    ASSERT_TRUE(gate.WaitFor([&gate] { return gate.running == 2; }));
-    gate.Open();
-    ASSERT_TRUE(gate.WaitFor([&gate] { return gate.ended == 6; }));
-    std::lock_guard<std::mutex> lock(gate.mutex);
-    EXPECT_EQ(gate.mostRunning, 2);
-    // Two workers record their beginnings in whatever order the scheduler lets them, so only the
-    // set of tasks is certain here; the order is checked on a single worker below.
-    std::vector<int> ran = gate.begun;
-    std::sort(ran.begin(), ran.end());
-    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4, 5}));
-}
-
-// On one worker the tasks begin exactly in the order posted.
-TEST(WorkQueue, OneWorkerRunsTasksInTheOrderPosted)
-{
-    Gate gate;
-    CWorkQueue queue(1);
-    for (int number = 0; number < 6; ++number)
-        ASSERT_TRUE(queue.Post(gate.Task(number)));
-    ASSERT_TRUE(gate.WaitFor([&gate] { return gate.running == 1; }));
-    gate.Open();
-    ASSERT_TRUE(gate.WaitFor([&gate] { return gate.ended == 6; }));
-    std::lock_guard<std::mutex> lock(gate.mutex);
-    EXPECT_EQ(gate.mostRunning, 1);
-    EXPECT_EQ(gate.begun, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    for (size_t workers : {1u, 2u}) {
+        SCOPED_TRACE(workers);
+        Gate gate;
+        CWorkQueue queue(workers);
+        EXPECT_EQ(queue.Workers(), workers);
+        for (int number = 0; number < 6; ++number)
+            ASSERT_TRUE(queue.Post(gate.Task(number)));
+        ASSERT_TRUE(gate.WaitFor([&] { return gate.running == static_cast<int>(workers); }));
+        gate.Open();
+        ASSERT_TRUE(gate.WaitFor([&gate] { return gate.ended == 6; }));
+        std::lock_guard<std::mutex> lock(gate.mutex);
+        EXPECT_EQ(gate.mostRunning, static_cast<int>(workers));
+        std::vector<int> begun = gate.begun;
+        if (workers > 1)
+            std::sort(begun.begin(), begun.end());
+        EXPECT_EQ(begun, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    }
 }
 
 // A queue that ends drops the tasks not begun and waits for the one running.
