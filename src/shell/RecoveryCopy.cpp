@@ -6,6 +6,17 @@
 #include "platform/Files.h"
 #include "shell/KaleidraDoc.h"
 
+namespace {
+
+// A file of the program's state folder; empty without one.
+std::string InStateFolder(const char* name)
+{
+    std::string folder = StateFolder();
+    return folder.empty() ? folder : folder + name;
+}
+
+}  // namespace
+
 std::unique_ptr<CRecoveryCopy> CRecoveryCopy::Claim(CKaleidraDoc& document)
 {
     std::string path = LockPath();
@@ -44,20 +55,17 @@ void CRecoveryCopy::Flush()
 
 std::string CRecoveryCopy::CopyPath()
 {
-    std::string folder = StateFolder();
-    return folder.empty() ? folder : folder + "recovery.djs";
+    return InStateFolder("recovery.djs");
 }
 
 std::string CRecoveryCopy::NamePath()
 {
-    std::string folder = StateFolder();
-    return folder.empty() ? folder : folder + "recovery-name";
+    return InStateFolder("recovery-name");
 }
 
 std::string CRecoveryCopy::LockPath()
 {
-    std::string folder = StateFolder();
-    return folder.empty() ? folder : folder + "recovery.lock";
+    return InStateFolder("recovery.lock");
 }
 
 void CRecoveryCopy::NoteChange()

@@ -182,6 +182,15 @@ protected:
         };
         return scratch.Write(name, WriteBmp(picture));
     }
+    // A picture of one colour (0xRRGGBB) in the scratch folder (name may start with a folder of it).
+    std::string WriteSolid(const std::string& name, int32_t width, int32_t height, uint32_t colour)
+    {
+        BmpPicture picture;
+        picture.width = width;
+        picture.height = height;
+        picture.pixel = [colour](int32_t, int32_t) { return colour; };
+        return scratch.Write(name, WriteBmp(picture));
+    }
 
     // A 4 x 3 puzzle of a new picture "pic.bmp" as the document, saved under name in the scratch
     // folder; the saved file's path.

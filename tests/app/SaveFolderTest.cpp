@@ -20,13 +20,10 @@ TEST_F(AppTest, SavedGamesKeepAFolderApartFromPictures)
     std::filesystem::create_directories(saves.toStdString());
     ASSERT_TRUE(QDir::setCurrent(pictures));
 
-    CKaleidraApp app({});
-    app.screenWidth = 1280;
-    app.screenHeight = 1024;
-    app.screenBits = 32;
-    app.ownPictures.clear();
-    ASSERT_TRUE(app.InitInstance());
-    CKaleidraDoc& document = app.kaleidraDocument;
+    RunningApp running({}, 1280, 1024);
+    ASSERT_TRUE(running.Start());
+    CKaleidraApp& app = running.app;
+    CKaleidraDoc& document = running.Document();
     SaveNewGame(document, document.fields, "first.djs");
     ASSERT_TRUE(QDir::setCurrent(pictures));
 
@@ -60,6 +57,7 @@ TEST_F(AppTest, SavedGamesKeepAFolderApartFromPictures)
     EXPECT_EQ(opened.join(QLatin1Char('|')).toStdString(),
               QStringList({canonicalPictures, canonicalSaves, canonicalPictures}).join(QLatin1Char('|')).toStdString());
 
+    running.initialised = false;
     app.ExitInstance();
     std::unique_ptr<QSettings> profile = OpenProfile();
     ASSERT_TRUE(profile);

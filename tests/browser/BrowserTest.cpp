@@ -182,15 +182,6 @@ private:
 
 class BrowserTest : public AppTest {
 protected:
-    // A picture of one colour (0xRRGGBB) in a folder of the scratch folder ("" for its top).
-    std::string WriteSolid(const std::string& name, int32_t width, int32_t height, uint32_t colour)
-    {
-        BmpPicture picture;
-        picture.width = width;
-        picture.height = height;
-        picture.pixel = [colour](int32_t, int32_t) { return colour; };
-        return scratch.Write(name, WriteBmp(picture));
-    }
     // A file that passes as a BMP by its first bytes but holds no picture.
     void WriteBroken(const std::string& name) { scratch.Write(name, {'B', 'M', 0, 0, 0, 0, 1, 2, 3}); }
     void MakeFolder(const std::string& name) { ASSERT_EQ(mkdir((scratch.path + name).c_str(), 0700), 0); }

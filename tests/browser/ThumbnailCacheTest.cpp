@@ -88,14 +88,6 @@ std::set<std::string> FilesUnder(const std::string& folder)
 
 class ThumbnailCacheTest : public AppTest {
 protected:
-    std::string WriteSolid(const std::string& name, int32_t width, int32_t height, uint32_t colour)
-    {
-        BmpPicture picture;
-        picture.width = width;
-        picture.height = height;
-        picture.pixel = [colour](int32_t, int32_t) { return colour; };
-        return scratch.Write(name, WriteBmp(picture));
-    }
     // An entry as another program of the desktop writes it: a PNG of one colour with the keys,
     // readable by the owner and others.
     void WritePeerEntry(const std::string& folder, const std::string& uri, const QString& modified, uint32_t colour)

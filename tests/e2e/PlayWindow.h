@@ -198,14 +198,18 @@ protected:
         LaunchProgram({"game.djs"}, "^picture\\.bmp - Kaleidra$");
         if (HasFatalFailure())
             return;
-        latest = WaitForScreen("01-loaded", [this](const QImage& image) {
-            if (!FindBoardOrigin(image))
+        latest = WaitForScreen("01-loaded", [this](const QImage& image) { return ShowsEveryPiece(image); });
+    }
+
+    // Whether the screen shows the board with every piece exactly where the file put it.
+    bool ShowsEveryPiece(const QImage& image)
+    {
+        if (!FindBoardOrigin(image))
+            return false;
+        for (const auto& [id, piece] : expected)
+            if (Mismatches(image, Piece(id), piece.place) != 0)
                 return false;
-            for (const auto& [id, piece] : expected)
-                if (Mismatches(image, Piece(id), piece.place) != 0)
-                    return false;
-            return true;
-        });
+        return true;
     }
 
     // Starts the play command with the arguments in the scratch folder and waits for the main

@@ -73,14 +73,7 @@ TEST_F(PlayWindowTest, AKilledGameIsOfferedBackAtTheNextStart)
     AnswerMessage("03-restore-offer");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_FALSE(screen->WaitForWindow("^picture\\.bmp - Kaleidra$", 20s, &program).empty());
-    latest = WaitForScreen("04-restored", [this](const QImage& image) {
-        if (!FindBoardOrigin(image))
-            return false;
-        for (const auto& [id, piece] : expected)
-            if (Mismatches(image, Piece(id), piece.place) != 0)
-                return false;
-        return true;
-    });
+    latest = WaitForScreen("04-restored", [this](const QImage& image) { return ShowsEveryPiece(image); });
     ASSERT_FALSE(HasFailure());
 
     // The restored game is the game's own file, unsaved: a save writes it there and lets go of
